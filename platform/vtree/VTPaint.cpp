@@ -3,6 +3,7 @@
 #include "platform/vtree/VirtualTrees.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace vt {
@@ -106,6 +107,7 @@ void TBaseVirtualTree::PaintCell(gdi::TCanvas& canvas, PVirtualNode node, TColum
         paint.Contains(toAlwaysHideSelection) || (paint.Contains(toHideSelection) && !treeFocused);
     const bool drawSelection = cellSelected && !hideSelection && !sel.Contains(toDisableDrawSelection);
     TRect text = cell;
+    std::optional<TRect> checkBox;
     if (isMain) {
         text.Left += MainColumnIndent(node);
         if (level > 0 || paint.Contains(toShowRoot)) {
@@ -125,7 +127,7 @@ void TBaseVirtualTree::PaintCell(gdi::TCanvas& canvas, PVirtualNode node, TColum
             }
         }
         if (node->CheckType != ctNone && FOptions->MiscOptions().Contains(toCheckSupport)) {
-            PaintCheck(canvas, node, CheckBoxRect(node, cell));
+            checkBox = CheckBoxRect(node, cell);
             text.Left += CheckBoxSize + 2;
         }
     }
@@ -140,6 +142,9 @@ void TBaseVirtualTree::PaintCell(gdi::TCanvas& canvas, PVirtualNode node, TColum
         if (node == FFocusedNode)
             canvas.FrameRect(fill);
     }
+    // The box goes on top of the selection: a full-row selection covers the cell it sits in.
+    if (checkBox)
+        PaintCheck(canvas, node, *checkBox);
 
     const std::string s = DoGetText(node, column);
     canvas.Font().Assign(*Font());

@@ -142,6 +142,35 @@ TEST(VirtualTreePaint, GridWithHeaderSelectionChecksAndGridLines) {
     EXPECT_EQ(scrolled->Canvas().Pixel(29, 30 + 75 + 10), GridColor);
 }
 
+// A full-row selection fills the tick column too; the check box must stay visible on top of it.
+TEST(VirtualTreePaint, CheckBoxShowsInAFullRowSelection) {
+    TGridForm f;
+    TVirtualStringTree* tree = f.Tree;
+    PVirtualNode first = tree->GetFirst();
+    PVirtualNode second = tree->GetNext(first);
+    tree->SetCheckState(first, csCheckedNormal);
+    tree->SetSelected(first, true);
+    tree->SetSelected(second, true);
+    tree->SetFocusedNode(second);
+
+    auto bmp = f.Form.PaintToBitmap();
+    gdi::TCanvas& c = bmp->Canvas();
+    // Rows are 25 high under a 30-pixel header; the 13-pixel box sits 4 pixels in, centred in the row.
+    struct TCase {
+        const char* What;
+        int X, Y;
+        TColor Expected;
+    };
+    const TColor window = static_cast<TColor>(gdi::ColorToRGB(gdi::clWindow));
+    for (const TCase& k : {TCase{"tick of the checked row", 4 + 3, 30 + 6 + 5, 0x21A121},
+                           TCase{"inside the checked row's box", 4 + 10, 30 + 6 + 10, window},
+                           TCase{"inside the unchecked row's box", 4 + 6, 30 + 25 + 6 + 6, window},
+                           TCase{"beside the box", 4 + 13 + 5, 30 + 25 + 6 + 6, SelectionColor}}) {
+        SCOPED_TRACE(k.What);
+        EXPECT_EQ(c.Pixel(k.X, k.Y), k.Expected);
+    }
+}
+
 } // namespace
 
 namespace {
