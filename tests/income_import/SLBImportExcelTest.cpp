@@ -1,4 +1,5 @@
 #include "tests/income_import/SLBImportTesting.h"
+#include "tests/support/CaseNames.h"
 
 #include "frame/f_BusinessObject.h"
 #include "frame/f_Items.h"
@@ -107,6 +108,10 @@ struct MergeCase {
     int Questions;
 };
 
+void PrintTo(const MergeCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class MergeModes : public ExcelImport, public ::testing::WithParamInterface<MergeCase> {};
 
 TEST_P(MergeModes, SecondImportOfTheMonth) {
@@ -136,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(All, MergeModes,
                                            MergeCase{"Accumulate", 1, "", "1500.15", "150", "甲", 0},
                                            MergeCase{"AskedYes", 2, "是", "1500.15", "150", "甲", 1},
                                            MergeCase{"AskedNo", 2, "否", "500.05", "50", "甲二", 1}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         zovtest::CaseName());
 
 TEST_F(ExcelImport, FormulaCellsWithBlanksSeparatorsAndNegatives) {
     TRulesDef rules = WageRules();

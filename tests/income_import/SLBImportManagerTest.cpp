@@ -1,4 +1,5 @@
 #include "tests/income_import/SLBImportTesting.h"
+#include "tests/support/CaseNames.h"
 
 #include "frame/f_BusinessObject.h"
 #include "platform/rtl/Files.h"
@@ -118,6 +119,10 @@ struct VerifyCase {
     const char* Message;
 };
 
+void PrintTo(const VerifyCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class VerifyFileMatch : public ImportEngineTest, public ::testing::WithParamInterface<VerifyCase> {};
 
 TEST_P(VerifyFileMatch, Messages) {
@@ -159,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         VerifyCase{"SecondDiffers", 2, {0, 9}, -1, "选择的第二个文件格式与规则设置中的文件不一致。"},
         VerifyCase{"SwappedSecondDiffers", 2, {1, 9}, -1, "选择的第二个文件格式与规则设置中的文件不一致。"},
         VerifyCase{"FirstMatchesNeither", 2, {9, 0}, -1, "选择的第一个文件格式与规则设置中的文件不一致。"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    zovtest::CaseName());
 
 TEST_F(ImportEngineTest, ExpressToEquationUsesTheColumnsFoundNow) {
     WriteRules(WageRules());
