@@ -7,4 +7,4 @@ object frm_CustomDlg : Tfrm_CustomDlg Left = 0 Top = 0 BorderStyle = bsSingle Wi
                                                 True end end object Bevel1
     : TBevel Left = 14 Top = 264 Width = 467 Height = 5 Shape = bsBottomLine end object lblFooter
     : TLabel Left = 18 Top = 262 Caption = '个税工具箱' Enabled = False Visible =
-          False end object sBtnClose : TSpeedButton Left = 410 Top = 279 Width = 67 Height = 22 Caption = '关闭' end end
+          False end object sBtnClose : TModalSpeedButton Left = 410 Top = 279 Width = 67 Height = 22 Caption = '关闭' end end
