@@ -1,6 +1,7 @@
 #include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/ButtonControls.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Resources.h"
 #include "platform/win/Messages.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,23 @@ TEST_F(TScrollFixture, PositionMovesTheChildrenAndIsKeptInRange) {
     EXPECT_EQ(Position(), 0);
     EXPECT_EQ(Radios[0]->Top(), 5);
     EXPECT_EQ(Box->ClientWidth(), 196);
+}
+
+TEST_F(TScrollFixture, RangeByHandEndsAutoScrollAndAHiddenBarNeverShows) {
+    Box->VertScrollBar()->SetRange(1000);
+    EXPECT_FALSE(Box->AutoScroll());
+    EXPECT_EQ(Box->VertScrollBar()->MaxPosition(), 1000 - 96);
+    delete Radios[19]; // the children's extent no longer decides
+    EXPECT_EQ(Box->VertScrollBar()->Range(), 1000);
+    Box->VertScrollBar()->SetPosition(500);
+    Box->VertScrollBar()->SetVisible(false);
+    EXPECT_FALSE(Box->VertScrollBar()->IsScrollBarVisible());
+    EXPECT_EQ(Position(), 0);
+    EXPECT_EQ(Radios[0]->Top(), 5);
+    EXPECT_EQ(Box->ClientWidth(), 196);
+    // The wheel has no bar to move.
+    Send(WM_MOUSEWHEEL, 50, 50, static_cast<WPARAM>(static_cast<uint16_t>(-120)) << 16);
+    EXPECT_EQ(Radios[0]->Top(), 5);
 }
 
 struct TBarCase {
@@ -187,6 +205,25 @@ TEST_F(TScrollFixture, PaintsTheBarAndClipsTheChildren) {
     auto moved = Form.PaintToBitmap();
     EXPECT_EQ(moved->Canvas().Pixel(199, 35), gdi::ColorToRGB(gdi::clScrollBar)) << "the thumb left the top";
     EXPECT_EQ(moved->Canvas().Pixel(199, 80), gdi::ColorToRGB(gdi::clBtnFace)) << "and sits at the bottom";
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScrollBoxResource, BorderAndBarSettingsRead) {
+    vcl::TForm form(nullptr);
+    vcl::ReadComponentText(form,
+                           "object F: TForm\n  object ScrollBox1: TScrollBox\n    Width = 100\n    Height = 50\n"
+                           "    BorderStyle = bsNone\n    VertScrollBar.Increment = 20\n"
+                           "    HorzScrollBar.Visible = False\n  end\nend\n",
+                           {});
+    auto* box = dynamic_cast<vcl::TScrollBox*>(form.FindComponent("ScrollBox1"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->BorderStyle(), vcl::bsNone);
+    EXPECT_EQ(box->ClientWidth(), 100) << "no frame";
+    EXPECT_EQ(box->VertScrollBar()->Increment(), 20);
+    EXPECT_FALSE(box->HorzScrollBar()->Visible());
 }
 
 } // namespace
