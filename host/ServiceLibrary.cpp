@@ -1,6 +1,7 @@
 #include "host/ServiceLibrary.h"
 #include "host/ErrorInfo.h"
 #include "host/ServiceObject.h"
+#include "host/ui/FileDialogs.h"
 #include "platform/win/Module.h"
 #include "platform/win/WindowClass.h"
 
@@ -62,9 +63,12 @@ void StartServiceLibrary(const std::filesystem::path& logFile) {
     wc.hInstance = LibraryInstance();
     wc.lpszClassName = SERVICE_FACTORY_CLASS_NAME;
     win::RegisterClass(wc);
+    // The module's file dialogs ask the host's user.
+    InstallFileDialogs();
 }
 
 void StopServiceLibrary() {
+    RemoveFileDialogs();
     win::UnregisterClass(SERVICE_FACTORY_CLASS_NAME, LibraryInstance());
     ReleaseFactoryEntry();
 }

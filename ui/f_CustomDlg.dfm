@@ -45,7 +45,7 @@ object frm_CustomDlg: Tfrm_CustomDlg
     Enabled = False
     Visible = False
   end
-  object sBtnClose: TSpeedButton
+  object sBtnClose: TModalSpeedButton
     Left = 410
     Top = 279
     Width = 67

@@ -3,6 +3,7 @@
 // title and the input-method hook of the Tavrix edits. A dialog is made, shown and freed by its caller on the
 // calling thread; it sends the host no destroy notice and answers only the host's reskin message.
 
+#include "platform/tavrix/ModalSpeedButton.h"
 #include "platform/tavrix/TavrixEdit.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -27,7 +28,7 @@ public:
     vcl::TLabel* lbBusinessName = nullptr;
     vcl::TBevel* Bevel1 = nullptr;
     vcl::TLabel* lblFooter = nullptr;
-    vcl::TSpeedButton* sBtnClose = nullptr;
+    tavrix::TModalSpeedButton* sBtnClose = nullptr;
 
     void WndProc(vcl::TMessage& Msg) override;
     virtual void ApplySkin();

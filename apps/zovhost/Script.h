@@ -5,7 +5,9 @@
 //   text <control> <value>           type a text into an edit
 //   key <control> <key>              press a key in a control
 //   answer <button or number>        queue the user's answer to the next question
-//   file <path>                      queue the path for the next file or folder dialog (empty: cancel)
+//   file <path>                      queue the path for the next file or folder dialog (empty: cancel);
+//                                    several files for a multi-select dialog as one text "a.xls|b.xls";
+//                                    a save dialog's "replace it?" question takes an answer as any question
 //   wait [ms]                        let the main thread run its messages and timers (default 200 ms)
 //   snap <file.png>                  save the tool's window as a picture
 //   close                            close the tool window

@@ -37,7 +37,7 @@ struct TUILine {
 class TUIScript {
 public:
     // For a question: the button's number ("2") or its caption ("取消"). For a file or folder dialog: the path;
-    // an empty text cancels.
+    // an empty text cancels (several files of the module's dialogs: host/ui/FileDialogs.h).
     void PushAnswer(const std::string& answer);
     std::size_t PendingAnswers() const;
     std::vector<TUILine> Transcript() const;

@@ -24,8 +24,8 @@ void DrawImage(gdi::TCanvas& canvas, int32_t x, int32_t y, gdi::TImage image, bo
     gdi::DeleteObject(bmp);
 }
 
-void Face(gdi::TCanvas& c, const TRect& r, bool down, bool frame) {
-    c.Brush().SetColor(gdi::clBtnFace);
+void Face(gdi::TCanvas& c, const TRect& r, bool down, bool frame, TColor color = gdi::clBtnFace) {
+    c.Brush().SetColor(color);
     c.FillRect(r);
     if (!frame)
         return;
@@ -181,7 +181,7 @@ void TSpeedButton::Paint() {
     gdi::TCanvas& c = Canvas();
     const TRect r = ClientRect();
     const bool down = FState == bsDown || FState == bsExclusive;
-    Face(c, r, down, !FFlat || down);
+    Face(c, r, down, !FFlat || down, FaceColor(down));
     int32_t shift = down ? 1 : 0;
     if (!FGlyph->Empty()) {
         const int32_t gx = (Width() - FGlyph->Width()) / 2 + shift, gy = (Height() - FGlyph->Height()) / 2 + shift;

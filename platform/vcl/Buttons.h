@@ -59,6 +59,8 @@ public:
 
 protected:
     void Paint() override;
+    // The colour of the button's face, up or down.
+    virtual TColor FaceColor(bool) const { return gdi::clBtnFace; }
 
 private:
     void ReleaseGroup();

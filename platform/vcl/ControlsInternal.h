@@ -36,11 +36,12 @@ inline bool IsDescendant(const TControl* control, const TControl* ancestor) {
     return false;
 }
 
-// The deepest visible control at the point of control's client area.
+// The deepest visible control at the point of control's client area. Children are clipped to their parent's client
+// area: a point on a windowed control's frame or scroll bars belongs to that control.
 inline TControl* DeepestAt(TControl* control, TPoint p, bool allowDisabled) {
     for (;;) {
         auto* w = dynamic_cast<TWinControl*>(control);
-        TControl* child = w ? w->ControlAtPos(p, allowDisabled) : nullptr;
+        TControl* child = w && gdi::PtInRect(w->ClientRect(), p) ? w->ControlAtPos(p, allowDisabled) : nullptr;
         if (!child)
             return control;
         const TPoint o = child->ClientOrigin();

@@ -102,6 +102,48 @@ TEST_F(CustomDlg, APlainDialogTakesTheHostsLookAndShowsModallyOnTheCallingThread
     EXPECT_TRUE(Notices().empty());
 }
 
+// A click on the close button as the user makes it, posted to the dialog's window so that the modal loop takes it.
+void PostClick(vcl::TCustomForm* dlg, const vcl::TControl* button) {
+    const vcl::TPoint p = button->ClientToParent({button->Width() / 2, button->Height() / 2}, dlg);
+    const vcl::LPARAM at = (p.Y << 16) | p.X;
+    win::PostMessage(dlg->Handle(), vcl::WM_LBUTTONDOWN, 0, at);
+    win::PostMessage(dlg->Handle(), vcl::WM_LBUTTONUP, 0, at);
+}
+
+TEST_F(CustomDlg, TheCloseButtonEndsTheModalDialogWithItsModalResult) {
+    struct TCase {
+        vcl::TModalResult ButtonResult;
+        vcl::TModalResult HandlerResult; // set by the click handler; mrNone leaves the button's
+        vcl::TModalResult Expected;
+    };
+    for (const TCase& k : {TCase{vcl::mrCancel, vcl::mrNone, vcl::mrCancel}, TCase{vcl::mrOk, vcl::mrNone, vcl::mrOk},
+                           TCase{vcl::mrCancel, vcl::mrYes, vcl::mrYes}, TCase{vcl::mrNone, vcl::mrNo, vcl::mrNo}}) {
+        auto* dlg = zov::CreateDialog<TTestDlg>(nullptr);
+        EXPECT_EQ(dlg->sBtnClose->ModalResult(), vcl::mrNone) << "the resource gives it none";
+        dlg->sBtnClose->SetModalResult(k.ButtonResult);
+        vcl::TModalResult seen = -1;
+        dlg->sBtnClose->OnClick = [&](vcl::TObject*) {
+            seen = dlg->ModalResult();
+            if (k.HandlerResult != vcl::mrNone)
+                dlg->SetModalResult(k.HandlerResult);
+        };
+        PostClick(dlg, dlg->sBtnClose);
+        EXPECT_EQ(dlg->ShowModal(), k.Expected);
+        EXPECT_EQ(seen, k.ButtonResult) << "the button's result is set before its handler runs";
+        delete dlg;
+    }
+}
+
+TEST_F(CustomDlg, ADisabledCloseButtonLeavesTheDialogOpen) {
+    auto* dlg = zov::CreateDialog<TTestDlg>(nullptr);
+    dlg->sBtnClose->SetModalResult(vcl::mrOk);
+    dlg->sBtnClose->SetEnabled(false);
+    PostClick(dlg, dlg->sBtnClose);
+    TScriptedClose close(dlg, 20, vcl::mrAbort);
+    EXPECT_EQ(dlg->ShowModal(), vcl::mrAbort);
+    delete dlg;
+}
+
 TEST_F(CustomDlg, ReskinTakesTheLookAgainAndF1AsksForHelp) {
     auto* dlg = zov::CreateDialog<TTestDlg>(nullptr);
     host::ModuleLibState().ModuleBackColor = 0x00FF00;
