@@ -181,10 +181,10 @@ TEST_F(ExcelSave, SaveFailuresLeaveTheFileAloneAndGiveTheReason) {
 }
 
 TEST_F(ExcelSave, XlsNeedsTheConverterAndSaysSoWhenItIsMissing) {
+    auto service = Opened(Sample("payroll.xlsx"));
     const char* path = std::getenv("PATH");
     const std::string saved = path ? path : "";
     setenv("PATH", Dir().c_str(), 1); // a folder without LibreOffice
-    auto service = Opened(Sample("payroll.xls"));
     const std::string target = Path("out.xls");
     EXPECT_FALSE(service->SaveToFile(target));
     setenv("PATH", saved.c_str(), 1);
