@@ -3,6 +3,7 @@
 #include "host/ServiceClasses.h"
 #include "host/excel/FileAccess.h"
 #include "host/excel/FileCells.h"
+#include "host/excel/OfficeConverter.h"
 #include "host/excel/WorkbookReaders.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
@@ -53,6 +54,8 @@ bool TExcelService::OpenFile(const std::string& fileName) {
     if (ext != ".xls" && ext != ".xlsx" && ext != ".xlsm")
         return Fail(excel::UnsupportedText(fileName));
     // The content decides: a workbook saved under the other extension still opens.
+    if (kind == excel::TFileKind::Xls && excel::OfficeProgram().empty())
+        return Fail("未安装LibreOffice，无法读取.xls文件：" + fileName);
     auto book = std::make_shared<excel::TWorkbookData>();
     try {
         if (kind == excel::TFileKind::Xlsx)
@@ -61,6 +64,8 @@ bool TExcelService::OpenFile(const std::string& fileName) {
             excel::ReadXls(path, *book);
         else
             return Fail(excel::NotWorkbookText(fileName));
+    } catch (const excel::EOfficeTimeout& e) {
+        return Fail(e.Message() + "：" + fileName);
     } catch (const rtl::Exception&) {
         return Fail(excel::NotWorkbookText(fileName));
     }

@@ -1,26 +1,19 @@
 #include "host/excel/FileAccess.h"
 
+#include "host/excel/OfficeConverter.h"
 #include "host/excel/XlsxWriter.h"
 #include "platform/rtl/FileShare.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace host::excel {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class TFd {
 public:
@@ -36,68 +29,6 @@ public:
 private:
     int FFd;
 };
-
-// A folder of our own under the system's temporary folder, removed with everything in it.
-class TTempFolder {
-public:
-    TTempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "zov-excel-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw rtl::Exception("无法创建临时文件夹：" + rtl::SysErrorMessage(errno));
-        FPath = pattern;
-    }
-    ~TTempFolder() {
-        std::error_code ec;
-        fs::remove_all(FPath, ec);
-    }
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
-    const fs::path& Path() const { return FPath; }
-
-private:
-    fs::path FPath;
-};
-
-std::string FindOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path ? path : "";
-    while (!rest.empty()) {
-        const size_t colon = rest.find(':');
-        const std::string dir(rest.substr(0, colon));
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-        if (dir.empty())
-            continue;
-        const std::string candidate = dir + "/" + program;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
-}
-
-std::string LibreOffice() {
-    for (const char* name : {"soffice", "libreoffice"})
-        if (std::string found = FindOnPath(name); !found.empty())
-            return found;
-    return {};
-}
-
-// Runs the converter without a shell, so no part of a file name is ever read as a command.
-void ConvertToXls(const std::string& office, const fs::path& xlsx, const fs::path& outDir) {
-    std::vector<std::string> args = {office,     "--headless",    "--convert-to", "xls:MS Excel 97",
-                                     "--outdir", outDir.string(), xlsx.string()};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, office.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        throw rtl::Exception("无法启动LibreOffice转换程序。");
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw rtl::Exception("LibreOffice转换.xls文件失败。");
-}
 
 std::string MissingText(const std::string& path) {
     return "文件不存在：" + path;
@@ -160,16 +91,20 @@ void SaveWorkbook(const TWorkbookData& book, const std::string& path) {
         throw rtl::Exception(InUseText(path));
     std::string office;
     if (ext == ".xls") {
-        office = LibreOffice();
+        office = OfficeProgram();
         if (office.empty())
             throw rtl::Exception("未安装LibreOffice，无法保存为.xls文件：" + path);
     }
+    // The whole workbook is converted once per save, whatever the number of rows.
     TTempFolder temp;
-    fs::path written = temp.Path() / "workbook.xlsx";
+    std::filesystem::path written = temp.Path() / "workbook.xlsx";
     WriteXlsx(book, written.string());
     if (ext == ".xls") {
-        ConvertToXls(office, written, temp.Path());
-        written = temp.Path() / "workbook.xls";
+        try {
+            written = ConvertWithOffice(office, written, "xls", "MS Excel 97", temp);
+        } catch (const rtl::Exception& e) {
+            throw rtl::Exception("保存为.xls文件失败：" + path + "（" + e.Message() + "）");
+        }
     }
     try {
         rtl::AtomicWriteFile(path, rtl::ReadFileBytes(written.string()));

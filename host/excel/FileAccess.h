@@ -19,7 +19,7 @@ std::string UnsupportedText(const std::string& path);
 // The message for a file missing, unreadable or in use; empty for a file that can be read.
 std::string ProblemText(TFileKind kind, const std::string& path);
 
-// Writes the workbook over path as .xlsx, or as .xls through LibreOffice's converter when it is installed.
+// Writes the workbook over path as .xlsx, or as .xls through LibreOffice when it is installed.
 // Raises rtl::Exception with the user's message on failure; the file at path is then unchanged.
 void SaveWorkbook(const TWorkbookData& book, const std::string& path);
 

@@ -1,10 +1,15 @@
 #include "host/excel/XlsxPackage.h"
 
+#include "host/excel/CellFormat.h"
+#include "platform/rtl/Exceptions.h"
+
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
 
 #include <zlib.h>
 
+#include <cstdio>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +18,13 @@ namespace host::excel {
 namespace {
 
 constexpr std::string_view SharedStringsPart = "xl/sharedStrings.xml";
+constexpr std::string_view WorkbookRelsPart = "xl/_rels/workbook.xml.rels";
+constexpr std::string_view ContentTypesPart = "[Content_Types].xml";
+
+void InsertBefore(std::string& s, std::string_view marker, std::string_view text) {
+    if (const size_t end = s.rfind(marker); end != std::string::npos)
+        s.insert(end, text);
+}
 
 bool IsRels(std::string_view name) {
     return name.ends_with(".rels");
@@ -34,8 +46,10 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
 }
 
 // Absolute targets become relative to the folder of the part that the relationships belong to
-// ("xl/_rels/workbook.xml.rels" belongs to "xl/workbook.xml").
-void RelativeTargets(std::string& rels, std::string_view relsName) {
+// ("xl/_rels/workbook.xml.rels" belongs to "xl/workbook.xml"). Answers whether anything changed.
+bool RelativeTargets(std::string& rels, std::string_view relsName) {
+    if (rels.find("Target=\"/") == std::string::npos)
+        return false;
     const size_t marker = relsName.rfind("_rels/");
     const std::string folder(relsName.substr(0, marker == std::string_view::npos ? 0 : marker));
     int depth = 0;
@@ -46,32 +60,165 @@ void RelativeTargets(std::string& rels, std::string_view relsName) {
         up += "../";
     ReplaceAll(rels, "Target=\"/" + folder, "Target=\"");
     ReplaceAll(rels, "Target=\"/", "Target=\"" + up);
+    return true;
 }
 
-// Moves each inline string of the sheet into the shared strings; its cell then refers to it by number. The
-// inline string's content (<t> or rich-text runs) is already the content of a shared string item.
-void MoveInlineStrings(std::string& sheet, std::string& items, size_t& count) {
-    std::string out;
-    out.reserve(sheet.size());
-    size_t pos = 0;
-    for (;;) {
-        const size_t type = sheet.find("t=\"inlineStr\"", pos);
-        if (type == std::string::npos)
-            break;
-        const size_t open = sheet.find("<is>", type);
-        const size_t close = open == std::string::npos ? std::string::npos : sheet.find("</is>", open);
-        if (close == std::string::npos)
-            break;
-        items += "<si>" + sheet.substr(open + 4, close - open - 4) + "</si>";
-        out.append(sheet, pos, type - pos);
-        out += "t=\"s\"";
-        out.append(sheet, type + 13, open - type - 13);
-        out += "<v>" + std::to_string(count++) + "</v>";
-        pos = close + 5;
+// The value of attribute name in an element's attribute text; nothing when absent.
+std::optional<std::string_view> Attribute(std::string_view attrs, std::string_view name) {
+    for (size_t pos = attrs.find(name); pos != std::string_view::npos; pos = attrs.find(name, pos + 1)) {
+        const bool starts = pos == 0 || attrs[pos - 1] == ' ' || attrs[pos - 1] == '\t' || attrs[pos - 1] == '\n' ||
+                            attrs[pos - 1] == '\r';
+        size_t eq = pos + name.size();
+        if (!starts || eq >= attrs.size() || attrs[eq] != '=' || eq + 1 >= attrs.size())
+            continue;
+        const char quote = attrs[eq + 1];
+        const size_t end = attrs.find(quote, eq + 2);
+        if ((quote != '"' && quote != '\'') || end == std::string_view::npos)
+            return std::nullopt;
+        return attrs.substr(eq + 2, end - eq - 2);
     }
-    out.append(sheet, pos, std::string::npos);
-    sheet = std::move(out);
+    return std::nullopt;
 }
+
+// The attribute text without attribute name (and its value).
+std::string WithoutAttribute(std::string_view attrs, std::string_view name) {
+    for (size_t pos = attrs.find(name); pos != std::string_view::npos; pos = attrs.find(name, pos + 1)) {
+        if ((pos > 0 && attrs[pos - 1] != ' ') || pos + name.size() + 1 >= attrs.size() ||
+            attrs[pos + name.size()] != '=')
+            continue;
+        const char quote = attrs[pos + name.size() + 1];
+        const size_t end = attrs.find(quote, pos + name.size() + 2);
+        if (end == std::string_view::npos)
+            break;
+        return std::string(attrs.substr(0, pos)) + std::string(attrs.substr(end + 1));
+    }
+    return std::string(attrs);
+}
+
+// The content of the first <tag>...</tag> child in body; an empty element gives an empty content, an absent one
+// nothing.
+std::optional<std::string_view> Child(std::string_view body, std::string_view tag) {
+    std::string open = "<";
+    open += tag;
+    std::string closing = "</";
+    closing += tag;
+    closing += '>';
+    for (size_t pos = body.find(open); pos != std::string_view::npos; pos = body.find(open, pos + 1)) {
+        const size_t after = pos + open.size();
+        if (after >= body.size() || (body[after] != '>' && body[after] != ' ' && body[after] != '/'))
+            continue;
+        const size_t close = body.find('>', after);
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        if (body[close - 1] == '/')
+            return std::string_view();
+        const size_t end = body.find(closing, close);
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        return body.substr(close + 1, end - close - 1);
+    }
+    return std::nullopt;
+}
+
+// The serial of an ISO date, date and time, or time ("2020-03-15T00:00:00.000Z", "2020-03-15", "13:45:30").
+std::optional<double> SerialOfIso(std::string_view iso) {
+    std::string text(iso.substr(0, 19));
+    if (text.size() > 10 && text[10] == 'T')
+        text[10] = ' ';
+    if (text.size() >= 8 && text[2] == ':')
+        text.resize(8);
+    TNumberShow show = TNumberShow::Plain;
+    return ParseSerial(text, show);
+}
+
+// Rewrites the cells of one worksheet that orcus would drop; texts go to items, numbered from count on.
+class TSheetRewriter {
+public:
+    TSheetRewriter(std::string& items, size_t& count, bool date1904)
+        : FItems(items), FCount(count), FDate1904(date1904) {}
+    size_t Uncached() const { return FUncached; }
+
+    // Answers whether the sheet changed; out is then the rewritten sheet.
+    bool Rewrite(std::string_view sheet, std::string& out) {
+        if (!NeedsRewrite(sheet))
+            return false;
+        out.clear();
+        out.reserve(sheet.size());
+        size_t pos = 0;
+        for (size_t start = NextCell(sheet, 0); start != std::string_view::npos; start = NextCell(sheet, pos)) {
+            const size_t tagEnd = sheet.find('>', start);
+            if (tagEnd == std::string_view::npos)
+                break;
+            out.append(sheet, pos, start - pos);
+            if (sheet[tagEnd - 1] == '/') { // an empty cell
+                out.append(sheet, start, tagEnd + 1 - start);
+                pos = tagEnd + 1;
+                continue;
+            }
+            const size_t close = sheet.find("</c>", tagEnd);
+            if (close == std::string_view::npos)
+                break;
+            Cell(sheet.substr(start + 2, tagEnd - start - 2), sheet.substr(tagEnd + 1, close - tagEnd - 1), out);
+            pos = close + 4;
+        }
+        out.append(sheet, pos, std::string_view::npos);
+        return true;
+    }
+
+private:
+    static bool NeedsRewrite(std::string_view sheet) {
+        for (std::string_view marker : {"t=\"str\"", "t=\"inlineStr\"", "t=\"e\"", "t=\"d\"", "<f>", "<f "})
+            if (sheet.find(marker) != std::string_view::npos)
+                return true;
+        return false;
+    }
+    static size_t NextCell(std::string_view sheet, size_t from) {
+        for (size_t pos = sheet.find("<c", from); pos != std::string_view::npos; pos = sheet.find("<c", pos + 2))
+            if (pos + 2 < sheet.size() && (sheet[pos + 2] == ' ' || sheet[pos + 2] == '>' || sheet[pos + 2] == '/'))
+                return pos;
+        return std::string_view::npos;
+    }
+
+    void Text(std::string_view content, const std::string& attrs, std::string& out) {
+        if (content.empty() || content == "<t></t>" || content == "<t xml:space=\"preserve\"></t>") {
+            out += "<c" + attrs + "/>";
+            return;
+        }
+        FItems += "<si>";
+        FItems += content;
+        FItems += "</si>";
+        out += "<c" + attrs + " t=\"s\"><v>" + std::to_string(FCount++) + "</v></c>";
+    }
+
+    void Cell(std::string_view attrs, std::string_view body, std::string& out) {
+        const std::string type(Attribute(attrs, "t").value_or("n"));
+        const std::string plain = WithoutAttribute(attrs, "t");
+        const auto value = Child(body, "v");
+        if (type == "inlineStr") {
+            Text(Child(body, "is").value_or(""), plain, out);
+        } else if (Child(body, "f") && (!value || value->empty())) {
+            ++FUncached; // the value is not known here: the cell stays empty
+            out += "<c" + plain + "/>";
+        } else if (type == "str" || type == "e") {
+            Text("<t xml:space=\"preserve\">" + std::string(value.value_or("")) + "</t>", plain, out);
+        } else if (type == "d") {
+            if (const auto serial = value ? SerialOfIso(*value) : std::nullopt)
+                out += "<c" + plain + "><v>" + FormatPlainNumber(*serial - (FDate1904 ? 1462 : 0)) + "</v></c>";
+            else
+                Text("<t>" + std::string(value.value_or("")) + "</t>", plain, out);
+        } else if (value) { // a formula's cached number, boolean or shared-string index
+            out +=
+                "<c" + plain + (type == "n" ? "" : " t=\"" + type + "\"") + "><v>" + std::string(*value) + "</v></c>";
+        } else {
+            out += "<c" + plain + "/>";
+        }
+    }
+
+    std::string& FItems;
+    size_t& FCount;
+    bool FDate1904;
+    size_t FUncached = 0;
+};
 
 size_t CountItems(std::string_view sst) {
     size_t count = 0;
@@ -90,50 +237,81 @@ void Put32(std::string& out, uint32_t v) {
     Put16(out, v >> 16);
 }
 
-// An uncompressed zip of the entries, names in UTF-8.
-std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& entries) {
-    std::string out, directory;
-    for (const auto& [name, data] : entries) {
-        const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size())));
-        const uint32_t offset = uint32_t(out.size());
-        auto header = [&](std::string& to, bool central) {
-            Put32(to, central ? 0x02014b50 : 0x04034b50);
-            if (central)
-                Put16(to, 20);
-            Put16(to, 20);     // version needed
-            Put16(to, 0x0800); // UTF-8 names
-            Put16(to, 0);      // stored
-            Put32(to, 0);      // time and date
-            Put32(to, crc);
-            Put32(to, uint32_t(data.size()));
-            Put32(to, uint32_t(data.size()));
-            Put16(to, uint32_t(name.size()));
-            Put16(to, 0);
-            if (central) {
-                Put16(to, 0); // comment
-                Put16(to, 0); // disk
-                Put16(to, 0); // internal attributes
-                Put32(to, 0); // external attributes
-                Put32(to, offset);
-            }
-            to += name;
-        };
-        header(out, false);
-        out += data;
-        header(directory, true);
+struct TFileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// An uncompressed zip written entry by entry, names in UTF-8; only the directory is kept in memory.
+class TStoredZipWriter {
+public:
+    explicit TStoredZipWriter(const std::filesystem::path& path) : FFile(std::fopen(path.c_str(), "wb")) {
+        if (!FFile)
+            throw rtl::Exception("无法写入临时文件：" + path.string());
     }
-    const uint32_t dirOffset = uint32_t(out.size());
-    out += directory;
-    Put32(out, 0x06054b50);
-    Put16(out, 0);
-    Put16(out, 0);
-    Put16(out, uint32_t(entries.size()));
-    Put16(out, uint32_t(entries.size()));
-    Put32(out, uint32_t(directory.size()));
-    Put32(out, dirOffset);
-    Put16(out, 0);
-    return out;
-}
+
+    void Add(std::string_view name, std::string_view data) {
+        if (FOffset + data.size() + name.size() + 30 > UINT32_MAX)
+            throw rtl::Exception("工作簿太大，无法读取。");
+        const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size())));
+        std::string local;
+        Header(local, false, name, data.size(), crc, 0);
+        Header(FDirectory, true, name, data.size(), crc, FOffset);
+        Write(local);
+        Write(data);
+        ++FEntries;
+    }
+
+    void Finish() {
+        const uint32_t dirOffset = FOffset;
+        std::string end = FDirectory;
+        Put32(end, 0x06054b50);
+        Put16(end, 0);
+        Put16(end, 0);
+        Put16(end, FEntries);
+        Put16(end, FEntries);
+        Put32(end, uint32_t(FDirectory.size()));
+        Put32(end, dirOffset);
+        Put16(end, 0);
+        Write(end);
+        if (std::fclose(FFile.release()) != 0)
+            throw rtl::Exception("写入临时文件失败。");
+    }
+
+private:
+    static void Header(std::string& to, bool central, std::string_view name, size_t size, uint32_t crc,
+                       uint32_t offset) {
+        Put32(to, central ? 0x02014b50 : 0x04034b50);
+        if (central)
+            Put16(to, 20);
+        Put16(to, 20);     // version needed
+        Put16(to, 0x0800); // UTF-8 names
+        Put16(to, 0);      // stored
+        Put32(to, 0);      // time and date
+        Put32(to, crc);
+        Put32(to, uint32_t(size));
+        Put32(to, uint32_t(size));
+        Put16(to, uint32_t(name.size()));
+        Put16(to, 0);
+        if (central) {
+            Put16(to, 0); // comment
+            Put16(to, 0); // disk
+            Put16(to, 0); // internal attributes
+            Put32(to, 0); // external attributes
+            Put32(to, offset);
+        }
+        to += name;
+    }
+    void Write(std::string_view data) {
+        if (std::fwrite(data.data(), 1, data.size(), FFile.get()) != data.size())
+            throw rtl::Exception("写入临时文件失败。");
+        FOffset += uint32_t(data.size());
+    }
+
+    std::unique_ptr<std::FILE, TFileCloser> FFile;
+    std::string FDirectory;
+    uint32_t FOffset = 0;
+    uint32_t FEntries = 0;
+};
 
 int ActiveTabOf(std::string_view workbook) {
     const size_t pos = workbook.find("activeTab=\"");
@@ -145,81 +323,95 @@ int ActiveTabOf(std::string_view workbook) {
     return tab;
 }
 
-std::optional<std::string> Repaired(const orcus::zip_archive& zip) {
-    std::vector<std::string> names;
-    bool needed = false;
-    for (size_t i = 0; i < zip.get_file_entry_count(); ++i) {
-        names.emplace_back(zip.get_file_entry_name(i));
-        const std::string_view name = names.back();
-        if (!needed && (IsRels(name) || IsWorksheet(name))) {
-            std::vector<unsigned char> buf;
-            zip.read_file_entry(name, buf);
-            const std::string_view data(reinterpret_cast<const char*>(buf.data()), buf.size());
-            needed = data.find(IsRels(name) ? "Target=\"/" : "t=\"inlineStr\"") != std::string_view::npos;
-        }
-    }
-    if (!needed)
-        return std::nullopt;
+bool Date1904Of(std::string_view workbook) {
+    const size_t pr = workbook.find("<workbookPr");
+    if (pr == std::string_view::npos)
+        return false;
+    const std::string_view attrs = workbook.substr(pr, workbook.find('>', pr) - pr);
+    const auto value = Attribute(attrs, "date1904");
+    return value && (*value == "1" || *value == "true");
+}
 
-    std::vector<std::pair<std::string, std::string>> entries;
-    int sharedStrings = -1;
-    for (const std::string& name : names) {
-        if (name.ends_with("/"))
-            continue;
-        entries.emplace_back(name, ReadEntry(zip, name));
-        if (name == SharedStringsPart)
-            sharedStrings = int(entries.size() - 1);
-        if (IsRels(name))
-            RelativeTargets(entries.back().second, name);
+// The shared strings with the moved texts appended, or a new table of them.
+std::string SharedStringsWith(std::string sst, std::string_view items) {
+    if (sst.empty())
+        sst = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+              "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"></sst>";
+    if (const size_t end = sst.rfind("</sst>"); end != std::string::npos) {
+        sst.insert(end, items);
+    } else if (const size_t selfClosed = sst.rfind("/>"); selfClosed != std::string::npos) {
+        std::string body = ">"; // an empty <sst .../>
+        body += items;
+        body += "</sst>";
+        sst.replace(selfClosed, 2, body);
     }
-    size_t count = sharedStrings >= 0 ? CountItems(entries[size_t(sharedStrings)].second) : 0;
-    const size_t before = count;
-    std::string items;
-    for (auto& [name, data] : entries)
-        if (IsWorksheet(name))
-            MoveInlineStrings(data, items, count);
-    if (count == before)
-        return StoredZip(entries);
-
-    if (sharedStrings >= 0) {
-        std::string& sst = entries[size_t(sharedStrings)].second;
-        const size_t end = sst.rfind("</sst>");
-        if (end != std::string::npos) {
-            sst.insert(end, items);
-        } else if (const size_t selfClosed = sst.rfind("/>"); selfClosed != std::string::npos) {
-            sst.replace(selfClosed, 2, ">" + items + "</sst>"); // an empty <sst .../>
-        }
-        return StoredZip(entries);
-    }
-    entries.emplace_back(std::string(SharedStringsPart),
-                         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                         "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
-                             items + "</sst>");
-    for (auto& [name, data] : entries) {
-        if (name == "xl/_rels/workbook.xml.rels") {
-            const size_t end = data.rfind("</Relationships>");
-            if (end != std::string::npos)
-                data.insert(end, "<Relationship Id=\"rIdZovSharedStrings\" Type=\"http://schemas.openxmlformats.org/"
-                                 "officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>");
-        } else if (name == "[Content_Types].xml") {
-            const size_t end = data.rfind("</Types>");
-            if (end != std::string::npos)
-                data.insert(end, "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
-                                 "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>");
-        }
-    }
-    return StoredZip(entries);
+    return sst;
 }
 
 } // namespace
 
-TXlsxPackageInfo InspectXlsxPackage(const std::string& path) {
+TXlsxPackageInfo InspectXlsxPackage(const std::string& path, const std::filesystem::path& folder) {
     orcus::zip_archive_stream_fd stream(path.c_str());
     orcus::zip_archive zip(&stream);
     zip.load();
     TXlsxPackageInfo info;
-    info.ActiveTab = ActiveTabOf(ReadEntry(zip, "xl/workbook.xml"));
-    info.Repaired = Repaired(zip);
+    const std::string workbook = ReadEntry(zip, "xl/workbook.xml");
+    info.ActiveTab = ActiveTabOf(workbook);
+    info.Date1904 = Date1904Of(workbook);
+
+    const std::filesystem::path repaired = folder / "repaired.xlsx";
+    TStoredZipWriter writer(repaired);
+    std::string items, sst, rewritten;
+    bool hasSharedStrings = false, changed = false;
+    size_t count = 0;
+    for (size_t i = 0; i < zip.get_file_entry_count(); ++i) {
+        const std::string name(zip.get_file_entry_name(i));
+        if (name == SharedStringsPart) {
+            sst = ReadEntry(zip, name);
+            count = CountItems(sst);
+            hasSharedStrings = true;
+        }
+    }
+    // The workbook's relationships and the content types are written last: when the texts moved out of a
+    // workbook that had no shared strings, they announce the new table.
+    std::string workbookRels, contentTypes;
+    TSheetRewriter rewriter(items, count, info.Date1904);
+    for (size_t i = 0; i < zip.get_file_entry_count(); ++i) {
+        const std::string name(zip.get_file_entry_name(i));
+        if (name.ends_with("/") || name == SharedStringsPart)
+            continue;
+        std::string data = ReadEntry(zip, name);
+        if (IsRels(name)) {
+            changed |= RelativeTargets(data, name);
+        } else if (IsWorksheet(name) && rewriter.Rewrite(data, rewritten)) {
+            changed = true;
+            data.swap(rewritten);
+        }
+        if (name == WorkbookRelsPart)
+            workbookRels = std::move(data);
+        else if (name == ContentTypesPart)
+            contentTypes = std::move(data);
+        else
+            writer.Add(name, data);
+    }
+    info.UncachedFormulas = rewriter.Uncached();
+    if (!changed)
+        return info;
+    if (!hasSharedStrings && !items.empty()) {
+        InsertBefore(workbookRels, "</Relationships>",
+                     "<Relationship Id=\"rIdZovSharedStrings\" Type=\"http://schemas.openxmlformats.org/"
+                     "officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>");
+        InsertBefore(contentTypes, "</Types>",
+                     "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
+                     "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>");
+    }
+    for (const auto& [name, data] : {std::pair{WorkbookRelsPart, &workbookRels}, {ContentTypesPart, &contentTypes}})
+        if (!data->empty())
+            writer.Add(name, *data);
+    if (hasSharedStrings || !items.empty())
+        writer.Add(SharedStringsPart, SharedStringsWith(std::move(sst), items));
+    writer.Finish();
+    info.Repaired = repaired;
     return info;
 }
 

@@ -2,6 +2,7 @@
 // own document model is not used, so no cell is held twice.
 
 #include "host/excel/CellFormat.h"
+#include "host/excel/OfficeConverter.h"
 #include "host/excel/WorkbookReaders.h"
 #include "host/excel/XlsxPackage.h"
 #include "platform/rtl/Exceptions.h"
@@ -29,13 +30,78 @@ int32_t ColorOf(color_elem_t red, color_elem_t green, color_elem_t blue) {
     return int32_t(red) | (int32_t(green) << 8) | (int32_t(blue) << 16);
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = char(c | 0x20);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// The UTF-16 unit of an escape "_xHHHH_" at text[pos]; -1 when there is none.
+int32_t EscapeAt(std::string_view text, size_t pos) {
+    if (pos + 7 > text.size() || text[pos] != '_' || text[pos + 1] != 'x' || text[pos + 6] != '_')
+        return -1;
+    int32_t unit = 0;
+    for (size_t i = pos + 2; i < pos + 6; ++i) {
+        const int d = HexDigit(text[i]);
+        if (d < 0)
+            return -1;
+        unit = unit * 16 + d;
+    }
+    return unit;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// Texts of the file format carry characters that XML cannot hold as "_xHHHH_" (a UTF-16 unit in hex: "_x000D_"
+// is a carriage return, "_x005F_" the underscore that keeps a literal "_x...": "_x005F_x000D_").
+std::string DecodeEscapes(std::string_view text) {
+    if (text.find("_x") == std::string_view::npos)
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        int32_t unit = EscapeAt(text, i);
+        if (unit < 0) {
+            out += text[i++];
+            continue;
+        }
+        i += 7;
+        if (unit >= 0xD800 && unit < 0xDC00) {
+            const int32_t low = EscapeAt(text, i);
+            if (low >= 0xDC00 && low < 0xE000) {
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                i += 7;
+            }
+        }
+        AppendUtf8(out, uint32_t(unit));
+    }
+    return out;
+}
+
 class TSharedStrings : public iface::import_shared_strings {
 public:
     explicit TSharedStrings(TWorkbookData& book) : FBook(book) {}
     uint32_t TextId(size_t index) const { return index < FIds.size() ? FIds[index] : FEmpty; }
 
     size_t append(std::string_view s) override {
-        FIds.push_back(FBook.AddText(s));
+        FIds.push_back(FBook.AddText(DecodeEscapes(s)));
         return FIds.size() - 1;
     }
     size_t add(std::string_view s) override { return append(s); }
@@ -308,14 +374,15 @@ private:
 
 class TGlobalSettings : public iface::import_global_settings {
 public:
-    void set_origin_date(int year, int, int) override { F1904 = year == 1904; }
+    explicit TGlobalSettings(bool date1904) : F1904(date1904) {}
+    void set_origin_date(int year, int, int) override { F1904 = F1904 || year == 1904; }
     void set_default_formula_grammar(orcus::spreadsheet::formula_grammar_t grammar) override { FGrammar = grammar; }
     orcus::spreadsheet::formula_grammar_t get_default_formula_grammar() const override { return FGrammar; }
     void set_character_set(orcus::character_set_t) override {}
     bool Is1904() const { return F1904; }
 
 private:
-    bool F1904 = false;
+    bool F1904;
     orcus::spreadsheet::formula_grammar_t FGrammar = orcus::spreadsheet::formula_grammar_t::xlsx;
 };
 
@@ -378,7 +445,7 @@ private:
 
 class TFactory : public iface::import_factory {
 public:
-    explicit TFactory(TWorkbookData& book) : FBook(book), FStrings(book), FStyles(book) {}
+    TFactory(TWorkbookData& book, bool date1904) : FBook(book), FSettings(date1904), FStrings(book), FStyles(book) {}
 
     iface::import_global_settings* get_global_settings() override { return &FSettings; }
     iface::import_shared_strings* get_shared_strings() override { return &FStrings; }
@@ -423,20 +490,33 @@ private:
     std::vector<std::unique_ptr<TSheet>> FSheets;
 };
 
+void ReadPackage(const std::string& path, const TXlsxPackageInfo& package, TWorkbookData& book) {
+    TFactory factory(book, package.Date1904);
+    orcus::orcus_xlsx filter(&factory);
+    filter.read_file(path);
+    // without the workbook's word, the sheet whose view is marked selected (orcus reports it) is active
+    if (package.ActiveTab >= 0)
+        book.ActiveSheet = package.ActiveTab;
+}
+
 } // namespace
 
 void ReadXlsx(const std::string& path, TWorkbookData& book) {
-    TFactory factory(book);
-    orcus::orcus_xlsx filter(&factory);
     try {
-        const TXlsxPackageInfo package = InspectXlsxPackage(path);
-        if (package.Repaired)
-            filter.read_stream(*package.Repaired);
-        else
-            filter.read_file(path);
-        // without the workbook's word, the sheet whose view is marked selected (orcus reports it) is active
-        if (package.ActiveTab >= 0)
-            book.ActiveSheet = package.ActiveTab;
+        TTempFolder temp;
+        const TXlsxPackageInfo package = InspectXlsxPackage(path, temp.Path());
+        // Formulas stored without their values are computed by LibreOffice, whose workbook then holds every
+        // value; without it those cells stay empty.
+        if (package.UncachedFormulas > 0)
+            if (const std::string office = OfficeProgram(); !office.empty()) {
+                const auto computed = ConvertWithOffice(office, path, "xlsx", "Calc MS Excel 2007 XML", temp);
+                const TXlsxPackageInfo again = InspectXlsxPackage(computed.string(), temp.Path());
+                if (again.UncachedFormulas == 0)
+                    return ReadPackage(again.Repaired.value_or(computed).string(), again, book);
+            }
+        ReadPackage(package.Repaired ? package.Repaired->string() : path, package, book);
+    } catch (const rtl::Exception&) {
+        throw;
     } catch (const std::exception& e) {
         throw rtl::Exception(e.what());
     }

@@ -3,9 +3,11 @@
 // open, and a fresh folder per test.
 
 #include "host/excel/ExcelService.h"
+#include "host/excel/OfficeConverter.h"
 #include "platform/rtl/FileShare.h"
 #include "tests/support/TempDir.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -14,6 +16,17 @@
 namespace exceltest {
 
 using TGrid = std::vector<std::vector<std::string>>;
+
+// .xls files open and save through LibreOffice; where it is missing their cases are left out, and say so.
+inline bool OfficeMissing() {
+    return host::excel::OfficeProgram().empty();
+}
+inline bool SkipsXls(const std::string& name) {
+    if (!name.ends_with(".xls") || !OfficeMissing())
+        return false;
+    std::printf("LibreOffice (soffice) is not installed: %s is left out\n", name.c_str());
+    return true;
+}
 
 inline std::string Sample(const std::string& name) {
     return std::string(ZOV_SOURCE_DIR) + "/tests/data/excel/" + name;
