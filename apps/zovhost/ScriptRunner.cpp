@@ -1,5 +1,6 @@
 #include "apps/zovhost/HostSession.h"
 #include "apps/zovhost/Script.h"
+#include "host/driver/CommandLoop.h"
 #include "host/driver/GridDriver.h"
 #include "host/driver/ToolDriver.h"
 #include "host/ui/UIScript.h"
@@ -7,6 +8,7 @@
 #include "platform/vtree/VirtualTrees.h"
 
 #include <ostream>
+#include <sstream>
 
 namespace zovhost {
 
@@ -20,47 +22,33 @@ std::string FormName(const vcl::TCustomForm& form) {
     return "\"" + form.Caption() + "\" (" + form.ClassName() + ")";
 }
 
-// Runs the commands with one index that the modal loops share: a command whose handler blocks in a dialog's
-// loop has the following commands run from that loop's idle time, until one of them ends the dialog.
 class TScriptRunner {
 public:
     TScriptRunner(THostSession& session, const std::vector<TScriptCommand>& commands, std::ostream& out)
         : FSession(session), FCommands(commands), FOut(out) {}
 
     int Run() {
-        vcl::TApplication& app = vcl::Application();
-        auto previous = app.OnIdle;
-        app.OnIdle = [this](vcl::TObject*, bool& done) { Idle(done); };
-        struct TRestore {
-            vcl::TApplication& App;
-            std::function<void(vcl::TObject*, bool&)> Previous;
-            ~TRestore() { App.OnIdle = std::move(Previous); }
-        } restore{app, std::move(previous)};
-        while (FNext < FCommands.size()) {
-            if (Interrupted()) {
-                FOut << "interrupted: the commands from line " << FCommands[FNext].Line << " on are not run\n";
-                break;
-            }
-            RunNext();
-        }
+        host::TCommandLoop loop(
+            FCommands.size(), [this](std::size_t index) { RunCommand(FCommands[index]); },
+            [this](std::size_t index, vcl::TCustomForm& dialog) {
+                ++FFailed;
+                FOut << "  not done (line " << FCommands[index].Line << "): the dialog " << FormName(dialog)
+                     << " was still open when the script ended: cancelled\n";
+            },
+            &Interrupted);
+        loop.Run();
+        if (loop.Next() < FCommands.size())
+            FOut << "interrupted: the commands from line " << FCommands[loop.Next()].Line << " on are not run\n";
         return FFailed;
     }
 
 private:
-    struct TRunning {
-        int Line;
-        // The dialogs open when the command started: one more means the command waits in its loop.
-        std::size_t Dialogs;
-    };
-
-    void RunNext() {
-        const TScriptCommand& c = FCommands[FNext++];
+    void RunCommand(const TScriptCommand& c) {
         FOut << "> " << c.Verb;
         for (const std::string& a : c.Args)
             if (!a.empty())
                 FOut << " " << a;
         FOut << "\n";
-        FRunning.push_back({c.Line, host::OpenModalForms().size()});
         try {
             Execute(c);
         } catch (const ECommandFailed& e) {
@@ -70,23 +58,7 @@ private:
             ++FFailed;
             FOut << "  not done (line " << c.Line << "): " << e.what() << "\n";
         }
-        FRunning.pop_back();
         FSession.Flush();
-    }
-
-    void Idle(bool& done) {
-        if (FRunning.empty() || host::OpenModalForms().size() <= FRunning.back().Dialogs)
-            return;
-        done = false;
-        if (FNext < FCommands.size() && !Interrupted()) {
-            RunNext();
-            return;
-        }
-        vcl::TCustomForm* dialog = host::OpenModalForms().back();
-        ++FFailed;
-        FOut << "  not done (line " << FRunning.back().Line << "): the dialog " << FormName(*dialog)
-             << " was still open when the script ended: cancelled\n";
-        dialog->SetModalResult(vcl::mrCancel);
     }
 
     vcl::TCustomForm& Top() {
@@ -206,9 +178,7 @@ private:
     THostSession& FSession;
     const std::vector<TScriptCommand>& FCommands;
     std::ostream& FOut;
-    std::size_t FNext = 0;
     int FFailed = 0;
-    std::vector<TRunning> FRunning;
 };
 
 } // namespace

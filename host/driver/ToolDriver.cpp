@@ -199,6 +199,19 @@ vcl::TControl& FindControl(vcl::TCustomForm& form, const std::string& path) {
         if (MatchesPath(c, parts))
             found.push_back(&c);
     });
+    if (found.size() > 1) {
+        // The path as ControlPath spells it, from the form on, picks one of several.
+        std::vector<vcl::TControl*> exact;
+        for (vcl::TControl* c : found) {
+            const std::string full = c == &form ? c->Name() : form.Name() + "." + ControlPath(*c, form);
+            if (full == path ||
+                (full.size() > path.size() && full.compare(full.size() - path.size(), path.size(), path) == 0 &&
+                 full[full.size() - path.size() - 1] == '.'))
+                exact.push_back(c);
+        }
+        if (exact.size() == 1)
+            return *exact.front();
+    }
     if (found.size() == 1)
         return *found.front();
     if (found.empty())
