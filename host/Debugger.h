@@ -2,6 +2,7 @@
 // The stand-in host's debugger: every line is kept in memory for tests and, when the service library was started
 // with a log file, appended to it.
 
+#include "host/RecordOrder.h"
 #include "platform/hostapi/Debugger.h"
 
 #include <filesystem>
@@ -18,6 +19,7 @@ struct TLogLine {
     std::string Msg;
     std::string Extra;
     int32_t Level = 0;
+    uint64_t Order = NextRecordOrder();
 };
 
 class TDebugger : public rtl::TInterfacedObject, public IDebugger {

@@ -1,14 +1,21 @@
 #include "apps/zovhost/HostSession.h"
 #include "apps/zovhost/Snapshot.h"
+#include "apps/zovhost/ToolMenu.h"
 #include "host/ServiceLibrary.h"
+#include "host/driver/ToolDriver.h"
 #include "host/modulelib/ModuleLibState.h"
 #include "host/sysinfo/Installation.h"
 #include "host/ui/UIScript.h"
 #include "host/usage/UsageRecords.h"
+#include "platform/vcl/Forms.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Shell.h"
 
 #include <dlfcn.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <atomic>
 
 #include <chrono>
 #include <cstdlib>
@@ -34,13 +41,18 @@ const char* const SubAppCode = "ZOVTOOLS";
 // The value that the host's menu passes on to ModuleFormShowProc.
 constexpr int32_t MenuArg = 1;
 
-std::filesystem::path FreshSampleCopy(const std::filesystem::path& samples) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zovhost-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder for the sample installation");
-    std::filesystem::path dir = pattern;
-    std::filesystem::copy(samples, dir, std::filesystem::copy_options::recursive);
-    return dir;
+// What the tool forms send the main frame (their numbers are the module's; the host knows them by number).
+constexpr win::UINT WM_TOOL_CLOSE = 0x500;
+constexpr win::UINT WM_TOOL_HELP = 0x510;
+constexpr win::UINT_PTR COPYDATA_TOOL_DESTROYED = 0x516;
+constexpr win::UINT_PTR COPYDATA_TOOL_PAGESIZE = 0x531;
+
+std::atomic<bool> GInterrupted{false};
+
+void OnInterrupt(int) {
+    GInterrupted = true;
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
 }
 
 // The file of the shared library that holds the host's services: the module is told it as SERVICEDLL.
@@ -79,6 +91,22 @@ std::string UILineText(const host::TUILine& line) {
     return text;
 }
 
+std::string NoticeName(win::UINT_PTR code) {
+    if (code == COPYDATA_TOOL_DESTROYED)
+        return "tool destroyed";
+    if (code == COPYDATA_TOOL_PAGESIZE)
+        return "page size";
+    return "notice";
+}
+
+std::string MessageName(win::UINT msg) {
+    if (msg == WM_TOOL_HELP)
+        return "help asked (F1)";
+    if (msg == win::WM_NCACTIVATE)
+        return "tool activated";
+    return "message";
+}
+
 std::string Hex(uint64_t value) {
     static const char digits[] = "0123456789ABCDEF";
     std::string text;
@@ -91,10 +119,38 @@ std::string Hex(uint64_t value) {
 
 } // namespace
 
+TSampleCopy::TSampleCopy(const std::filesystem::path& samples) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zovhost-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder for the sample installation");
+    FFolder = pattern;
+    try {
+        std::filesystem::copy(samples, FFolder, std::filesystem::copy_options::recursive);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove_all(FFolder, ignored);
+        throw;
+    }
+}
+
+TSampleCopy::~TSampleCopy() {
+    std::error_code ignored;
+    std::filesystem::remove_all(FFolder, ignored);
+}
+
+void WatchInterrupts() {
+    signal(SIGINT, &OnInterrupt);
+    signal(SIGTERM, &OnInterrupt);
+}
+
+bool Interrupted() {
+    return GInterrupted;
+}
+
 THostSession::THostSession(const TSessionOptions& options, std::ostream& out) : FOptions(options), FOut(out) {
     if (FOptions.DataFolder.empty()) {
-        FDataFolder = FreshSampleCopy(FOptions.SampleFolder);
-        FOwnsDataFolder = true;
+        FSampleCopy = std::make_unique<TSampleCopy>(FOptions.SampleFolder);
+        FDataFolder = FSampleCopy->Folder();
         FOut << "data: a fresh copy of the sample installation in " << FDataFolder.string() << "\n";
     } else {
         FDataFolder = FOptions.DataFolder;
@@ -126,10 +182,6 @@ THostSession::~THostSession() {
     host::ResetModuleLibState();
     host::UIScript().Clear();
     win::ClearShellExecuteCalls();
-    if (FOwnsDataFolder) {
-        std::error_code ignored;
-        std::filesystem::remove_all(FDataFolder, ignored);
-    }
 }
 
 void THostSession::LoadModule() {
@@ -153,8 +205,9 @@ void THostSession::LoadModule() {
     FOut << "service exports: SetAppHandle, SetServiceFactory, ServicesInit(\"" << params << "\") called\n";
     std::string err;
     void* service = getClass("zovToolsView", err);
+    // The module registers no service class: the not-registered answer is the expected one.
     FOut << "service exports: GetServiceClass(\"zovToolsView\") answers "
-         << (service ? "a service class" : "nothing: " + err) << "\n";
+         << (service ? "a service class" : "no service class, as expected (" + err + ")") << "\n";
     Flush();
 }
 
@@ -168,11 +221,14 @@ void THostSession::UnloadModule() {
 }
 
 bool THostSession::OpenTool(const std::string& name, const std::string& param) {
-    void* entry = FModule && name.rfind("Show", 0) == 0 ? dlsym(FModule, name.c_str()) : nullptr;
+    const TToolMenuEntry* menu = FindToolMenuEntry(name);
+    void* entry = FModule && menu ? dlsym(FModule, name.c_str()) : nullptr;
     if (!entry) {
-        FOut << "  the module has no toolbox export " << name << "\n";
+        FOut << "  the module has no toolbox export " << name << "; the exports are " << ToolMenuNames() << "\n";
         return false;
     }
+    // The host's menu sets the function it runs before it calls the module.
+    host::ModuleLibState().CurFuncCode = menu->FuncCode;
     const std::size_t shownBefore = host::ModuleLibState().ShownForms.size();
     const char* paramText = param.c_str();
     win::HWND app = FMainFrame->Handle();
@@ -185,19 +241,40 @@ bool THostSession::OpenTool(const std::string& name, const std::string& param) {
         reinterpret_cast<TWindowExport>(entry)(app, MenuArg, &paramText);
     }
     Flush();
-    if (host::ModuleLibState().ShownForms.size() > shownBefore) {
-        FToolName = name;
-        FOut << "  the host received the tool window of " << name << "\n";
-    } else if (name != "ShowHY") {
-        FOut << "  no tool window opened: the module has not installed the form of " << name << " (not built yet)\n";
-    }
+    FToolTitle = menu->Title;
+    if (host::ModuleLibState().ShownForms.size() > shownBefore)
+        FOut << "  the host received the tool window of " << FToolTitle << "\n";
+    else if (name != "ShowHY")
+        FOut << "  no tool window opened: " << FToolTitle << " is not built yet\n";
+    return true;
+}
+
+vcl::TCustomForm* THostSession::ToolForm() const {
+    return host::EmbeddedForm();
+}
+
+vcl::TCustomForm* THostSession::TopForm() const {
+    return host::TopmostForm(ToolForm());
+}
+
+bool THostSession::CloseTopWindow() {
+    std::vector<vcl::TCustomForm*> dialogs = host::OpenModalForms();
+    if (!dialogs.empty())
+        win::SendMessage(dialogs.back()->Handle(), win::WM_CLOSE, 0, 0);
+    else if (vcl::TCustomForm* tool = ToolForm())
+        win::SendMessage(tool->Handle(), WM_TOOL_CLOSE, 0, 0);
+    else
+        return false;
+    // The form frees itself from the loop.
+    vcl::Application().ProcessMessages();
+    Flush();
     return true;
 }
 
 void THostSession::Wait(int ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     win::MSG msg;
-    while (std::chrono::steady_clock::now() < until) {
+    while (std::chrono::steady_clock::now() < until && !Interrupted()) {
         if (win::PeekMessage(msg, nullptr, 0, 0, win::PM_REMOVE)) {
             win::TranslateMessage(msg);
             win::DispatchMessage(msg);
@@ -206,10 +283,6 @@ void THostSession::Wait(int ms) {
         }
     }
     Flush();
-}
-
-bool THostSession::ToolWindowOpen() const {
-    return !FToolName.empty();
 }
 
 std::filesystem::path THostSession::Snap(const std::string& fileName) {
@@ -225,7 +298,8 @@ std::filesystem::path THostSession::Snap(const std::string& fileName) {
     TFramePicture picture;
     auto installation = host::CurrentInstallation();
     picture.Title = installation->AgentName() + "  所属期 " + installation->CurrentPeriod();
-    picture.ToolName = FToolName;
+    picture.ToolName = ToolForm() ? FToolTitle : std::string();
+    picture.Dialogs = host::OpenModalForms();
     for (const host::TLogLine& line : host::RunningServiceFactory()->Debugger().Lines())
         if (line.Kind == host::TLogKind::LogW || line.Kind == host::TLogKind::Log)
             picture.Notes.push_back(line.Msg);
@@ -248,31 +322,39 @@ void THostSession::PrintUsage() {
 }
 
 void THostSession::Flush() {
+    // Each source keeps its records in order; the running number puts them together as they happened.
+    std::vector<std::pair<uint64_t, std::string>> lines;
     auto ui = host::UIScript().Transcript();
     for (; FSeenUI < ui.size(); ++FSeenUI)
-        FOut << "  ui: " << UILineText(ui[FSeenUI]) << "\n";
+        lines.emplace_back(ui[FSeenUI].Order, "  ui: " + UILineText(ui[FSeenUI]));
     if (auto factory = host::RunningServiceFactory()) {
-        auto lines = factory->Debugger().Lines();
-        for (; FSeenLog < lines.size(); ++FSeenLog)
-            FOut << "  log " << LogKindText(lines[FSeenLog].Kind) << " " << lines[FSeenLog].Msg << "\n";
+        auto log = factory->Debugger().Lines();
+        for (; FSeenLog < log.size(); ++FSeenLog)
+            lines.emplace_back(log[FSeenLog].Order,
+                               std::string("  log ") + LogKindText(log[FSeenLog].Kind) + " " + log[FSeenLog].Msg);
     }
     if (FMainFrame) {
         auto copies = FMainFrame->CopyData();
         for (; FSeenCopyData < copies.size(); ++FSeenCopyData) {
-            std::string data = copies[FSeenCopyData].Data;
+            const host::TFrameCopyData& c = copies[FSeenCopyData];
+            std::string data = c.Data;
             if (!data.empty() && data.back() == '\0')
                 data.pop_back();
-            FOut << "  main frame: notice " << Hex(copies[FSeenCopyData].Code) << " \"" << data << "\"\n";
+            lines.emplace_back(c.Order,
+                               "  main frame: " + NoticeName(c.Code) + " (" + Hex(c.Code) + ") \"" + data + "\"");
         }
         auto messages = FMainFrame->Messages();
         for (; FSeenMessages < messages.size(); ++FSeenMessages) {
             // The notices are printed above; the main-thread calls are the module's own business.
-            win::UINT msg = messages[FSeenMessages].Msg;
-            if (msg != win::WM_COPYDATA && msg != host::WM_RUN_IN_MAIN_THREAD)
-                FOut << "  main frame: message " << Hex(msg) << " (" << messages[FSeenMessages].WParam << ", "
-                     << messages[FSeenMessages].LParam << ")\n";
+            const host::TFrameMessage& m = messages[FSeenMessages];
+            if (m.Msg != win::WM_COPYDATA && m.Msg != host::WM_RUN_IN_MAIN_THREAD)
+                lines.emplace_back(m.Order, "  main frame: " + MessageName(m.Msg) + " (" + Hex(m.Msg) + ", " +
+                                                std::to_string(m.WParam) + ", " + std::to_string(m.LParam) + ")");
         }
     }
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& line : lines)
+        FOut << line.second << "\n";
     auto shell = win::ShellExecuteCalls();
     for (; FSeenShell < shell.size(); ++FSeenShell)
         FOut << "  shell: " << shell[FSeenShell].Operation << " " << shell[FSeenShell].File

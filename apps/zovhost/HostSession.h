@@ -6,6 +6,10 @@
 #include "host/mainframe/MainFrame.h"
 #include "platform/win/WinTypes.h"
 
+namespace vcl {
+class TCustomForm;
+}
+
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -23,6 +27,24 @@ struct TSessionOptions {
     std::filesystem::path OutFolder;
 };
 
+// A temporary copy of the sample installation, removed when the run ends, also on errors.
+class TSampleCopy {
+public:
+    explicit TSampleCopy(const std::filesystem::path& samples);
+    ~TSampleCopy();
+    TSampleCopy(const TSampleCopy&) = delete;
+    TSampleCopy& operator=(const TSampleCopy&) = delete;
+    const std::filesystem::path& Folder() const { return FFolder; }
+
+private:
+    std::filesystem::path FFolder;
+};
+
+// Ctrl+C and termination end the run between two commands, so that the temporary copy is removed; a second
+// Ctrl+C ends the program at once.
+void WatchInterrupts();
+bool Interrupted();
+
 class THostSession {
 public:
     THostSession(const TSessionOptions& options, std::ostream& out);
@@ -32,11 +54,19 @@ public:
 
     // Loads the module and calls its service exports, printing their answers.
     void LoadModule();
-    // Calls the toolbox export Name with the menu parameter text Param; false when the module has no such export.
+    // Calls the toolbox export Name with the menu parameter text Param, the host's current function code set to
+    // the menu entry's; false when the module has no such export.
     bool OpenTool(const std::string& name, const std::string& param);
+    // The tool's form on the host's tool page; nullptr when none is open.
+    vcl::TCustomForm* ToolForm() const;
+    // The form that takes input: the newest modal dialog, else the tool's form.
+    vcl::TCustomForm* TopForm() const;
+    // Closes the topmost window as a user's close button does: a dialog's title-bar button (WM_CLOSE), the tool
+    // page's close button (the host's WM_TOOL_CLOSE). False when nothing is open.
+    bool CloseTopWindow();
     // Pumps the main thread's messages for about ms milliseconds.
     void Wait(int ms);
-    // Saves the main frame's tool page as PNG; answers the file written.
+    // Saves the main frame's tool page, with every open dialog on top, as PNG; answers the file written.
     std::filesystem::path Snap(const std::string& fileName);
     // The usage records in host.db, one a line.
     void PrintUsage();
@@ -44,19 +74,19 @@ public:
     void Flush();
 
     const std::filesystem::path& DataFolder() const { return FDataFolder; }
-    bool ToolWindowOpen() const;
-    const std::string& OpenToolName() const { return FToolName; }
+    bool ToolWindowOpen() const { return ToolForm() != nullptr; }
 
 private:
     void UnloadModule();
 
     TSessionOptions FOptions;
     std::ostream& FOut;
+    std::unique_ptr<TSampleCopy> FSampleCopy;
     std::filesystem::path FDataFolder;
-    bool FOwnsDataFolder = false;
     std::unique_ptr<host::TMainFrame> FMainFrame;
     void* FModule = nullptr;
-    std::string FToolName;
+    // The title of the tool opened last.
+    std::string FToolTitle;
     std::size_t FSeenUI = 0, FSeenLog = 0, FSeenCopyData = 0, FSeenMessages = 0, FSeenShell = 0;
 };
 

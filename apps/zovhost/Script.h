@@ -1,16 +1,10 @@
 #pragma once
-// The command-line host's scripts: one command a line, '#' starts a comment line.
-//   open <export> [parameter text]   call a toolbox export of the module
-//   click <control>                  press a button of the tool window
-//   text <control> <value>           type a text into an edit
-//   key <control> <key>              press a key in a control
-//   answer <button or number>        queue the user's answer to the next question
-//   file <path>                      queue the path for the next file or folder dialog (empty: cancel);
-//                                    several files for a multi-select dialog as one text "a.xls|b.xls";
-//                                    a save dialog's "replace it?" question takes an answer as any question
-//   wait [ms]                        let the main thread run its messages and timers (default 200 ms)
-//   snap <file.png>                  save the tool's window as a picture
-//   close                            close the tool window
+// The command-line host's scripts: one command a line, '#' starts a comment line; a UTF-8 byte-order mark at the
+// start is dropped. Controls are named as `dump` lists them (a dotted path where a child form holds one).
+// The verbs and their arguments are listed by ScriptVerbs (zovhost --help prints them).
+//
+// A command that opens a modal dialog waits inside it: the commands after it run in the dialog's message loop
+// until one ends the dialog; a dialog still open when the script ends is cancelled and counts as a failure.
 
 #include <iosfwd>
 #include <stdexcept>
@@ -24,15 +18,20 @@ class THostSession;
 struct TScriptCommand {
     int Line = 0;
     std::string Verb;
-    std::vector<std::string> Args; // for text/open the last argument is the rest of the line
+    // For open, text, key, expect, answer and file the last argument is the rest of the line; for grid the first
+    // two are the tree and the action.
+    std::vector<std::string> Args;
 };
 
 struct EScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Raises EScriptError naming the line for an unknown verb or missing arguments.
-std::vector<TScriptCommand> ParseScript(const std::string& text);
+// The verbs with their arguments, one a line, for help texts.
+std::string ScriptVerbs();
+// Raises EScriptError naming the line for an unknown verb, missing arguments, an unknown key or an odd snapshot
+// name.
+std::vector<TScriptCommand> ParseScript(std::string text);
 // Runs the commands in order, printing each; answers the number of commands that could not be carried out.
 int RunScript(THostSession& session, const std::vector<TScriptCommand>& commands, std::ostream& out);
 

@@ -1,7 +1,9 @@
 #include "apps/zovhost/Snapshot.h"
 #include "host/modulelib/ModuleLibState.h"
 #include "platform/gdi/Graphics.h"
-#include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
+
+#include <algorithm>
 
 namespace zovhost {
 
@@ -21,6 +23,21 @@ void Text(gdi::TCanvas& canvas, int32_t x, int32_t y, const std::string& text, g
     canvas.TextRect(gdi::Rect(x, y, Width - 10, y + LineHeight + 4), x, y, text);
 }
 
+void PaintDialogs(const TFramePicture& picture, gdi::TCanvas& canvas) {
+    for (vcl::TCustomForm* dialog : picture.Dialogs) {
+        int32_t x = dialog->Left(), y = TitleHeight + dialog->Top();
+        const vcl::TPosition p = dialog->Position();
+        if (p == vcl::poScreenCenter || p == vcl::poDesktopCenter || p == vcl::poMainFormCenter ||
+            p == vcl::poOwnerFormCenter) {
+            x = (Width - dialog->Width()) / 2;
+            y = TitleHeight + (Height - TitleHeight - dialog->Height()) / 2;
+        }
+        x = std::clamp(x, 0, std::max(Width - dialog->Width(), 0));
+        y = std::clamp(y, TitleHeight, std::max(Height - dialog->Height(), TitleHeight));
+        dialog->PaintTo(canvas.Handle(), x, y);
+    }
+}
+
 } // namespace
 
 void SaveFramePicture(const TFramePicture& picture, const std::filesystem::path& file) {
@@ -37,6 +54,7 @@ void SaveFramePicture(const TFramePicture& picture, const std::filesystem::path&
     // The tool's own window on the page, once the module gave the host one that is still open.
     if (host::EmbeddedForm()) {
         host::ToolPage().PaintTo(canvas.Handle(), 0, TitleHeight);
+        PaintDialogs(picture, canvas);
         bitmap.SaveToPng(file);
         return;
     }
@@ -55,6 +73,7 @@ void SaveFramePicture(const TFramePicture& picture, const std::filesystem::path&
     const std::size_t first = picture.Notes.size() > fit ? picture.Notes.size() - fit : 0;
     for (std::size_t i = first; i < picture.Notes.size(); ++i, y += LineHeight)
         Text(canvas, 12, y, picture.Notes[i], Grey, 9);
+    PaintDialogs(picture, canvas);
     bitmap.SaveToPng(file);
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 // The picture of the stand-in host's main frame: its title bar and the tool page. The page shows the tool's own
-// window; with none open, what the host knows: which tool was asked for and what the module said.
+// window; with none open, what the host knows: which tool was asked for and what the module said. Open dialogs lie
+// on top, oldest first: centred on the page when they centre themselves, else where they stand.
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+namespace vcl {
+class TCustomForm;
+}
 
 namespace zovhost {
 
@@ -14,6 +19,7 @@ struct TFramePicture {
     std::string ToolName;
     // The module's log lines and the dialogs it showed, oldest first; the page shows the last that fit.
     std::vector<std::string> Notes;
+    std::vector<vcl::TCustomForm*> Dialogs;
 };
 
 void SaveFramePicture(const TFramePicture& picture, const std::filesystem::path& file);

@@ -9,6 +9,7 @@
 
 #include "apps/zovhost/HostSession.h"
 #include "apps/zovhost/Script.h"
+#include "apps/zovhost/ToolMenu.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <fstream>
@@ -17,18 +18,52 @@
 
 namespace {
 
-void Usage() {
-    std::cerr << "usage: zovhost [--data DIR] [--out DIR] [--module FILE] [--param TEXT] EXPORT [SCRIPT]\n"
-                 "       zovhost [options] --script SCRIPT\n";
+const char* const UsageText = "usage: zovhost [--data DIR] [--out DIR] [--module FILE] [--param TEXT] EXPORT [SCRIPT]\n"
+                              "       zovhost [options] --script SCRIPT\n"
+                              "       zovhost --help\n";
+
+void Help() {
+    std::cout << UsageText
+              << "\nThe stand-in host loads the module, opens a tool by its export and runs the script against it.\n"
+                 "\noptions:\n"
+                 "  --data DIR     the installation folder (default: a fresh copy of the samples, removed at the end)\n"
+                 "  --out DIR      where snapshots and the host log go (default: zovhost-out)\n"
+                 "  --module FILE  the module to load (default: the build's libzovToolsView.so)\n"
+                 "  --param TEXT   the menu parameter text handed to the export\n"
+                 "  --script FILE  the script to run (UTF-8)\n"
+                 "  --help         this text\n"
+                 "\nscript commands:\n"
+              << zovhost::ScriptVerbs() << "\nexports:\n";
+    std::size_t count = 0;
+    const zovhost::TToolMenuEntry* menu = zovhost::ToolMenu(count);
+    for (std::size_t i = 0; i < count; ++i)
+        std::cout << "  " << menu[i].Export << std::string(20 - std::string(menu[i].Export).size(), ' ')
+                  << menu[i].Title << "\n";
 }
 
-std::string ReadFile(const std::string& file) {
+std::string ReadScript(const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw std::invalid_argument("the script " + file + " is a folder, not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw std::runtime_error("cannot read the script " + file);
+        throw std::invalid_argument("cannot read the script " + file);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Snapshots and the log are written at the end of long runs: a folder that takes no file is told at once.
+void CheckOutFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path probe = folder / ".zovhost-probe";
+    if (!ec && std::ofstream(probe).good()) {
+        std::filesystem::remove(probe, ec);
+        return;
+    }
+    throw std::invalid_argument("cannot write to the output folder " + folder.string() +
+                                (ec ? ": " + ec.message() : std::string()));
 }
 
 } // namespace
@@ -39,50 +74,54 @@ int main(int argc, char** argv) {
     options.ModuleFile = std::filesystem::path(ZOV_BINARY_DIR) / "libzovToolsView.so";
     options.OutFolder = "zovhost-out";
     std::string exportName, scriptFile, param;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                throw std::invalid_argument(arg + " needs a value");
-            return argv[++i];
-        };
-        try {
-            if (arg == "--data")
+    std::vector<zovhost::TScriptCommand> commands;
+    try {
+        for (int i = 1; i < argc; ++i) {
+            std::string arg = argv[i];
+            auto value = [&]() -> std::string {
+                if (i + 1 >= argc)
+                    throw std::invalid_argument(arg + " needs a value");
+                return argv[++i];
+            };
+            if (arg == "--help" || arg == "-h") {
+                Help();
+                return 0;
+            } else if (arg == "--data") {
                 options.DataFolder = value();
-            else if (arg == "--out")
+            } else if (arg == "--out") {
                 options.OutFolder = value();
-            else if (arg == "--module")
+            } else if (arg == "--module") {
                 options.ModuleFile = value();
-            else if (arg == "--param")
+            } else if (arg == "--param") {
                 param = value();
-            else if (arg == "--script")
+            } else if (arg == "--script") {
                 scriptFile = value();
-            else if (arg.rfind("--", 0) == 0)
+            } else if (arg.rfind('-', 0) == 0) {
                 throw std::invalid_argument("unknown option " + arg);
-            else if (exportName.empty() && scriptFile.empty())
+            } else if (exportName.empty() && scriptFile.empty()) {
+                if (!zovhost::FindToolMenuEntry(arg))
+                    throw std::invalid_argument("no export " + arg + "; the exports are " + zovhost::ToolMenuNames());
                 exportName = arg;
-            else if (scriptFile.empty())
+            } else if (scriptFile.empty()) {
                 scriptFile = arg;
-            else
+            } else {
                 throw std::invalid_argument("too many arguments");
-        } catch (const std::invalid_argument& e) {
-            std::cerr << "zovhost: " << e.what() << "\n";
-            Usage();
-            return 2;
+            }
         }
-    }
-    if (exportName.empty() && scriptFile.empty()) {
-        Usage();
+        if (exportName.empty() && scriptFile.empty())
+            throw std::invalid_argument("name an export or a script");
+        commands = zovhost::ParseScript(scriptFile.empty() ? "snap " + exportName + ".png" : ReadScript(scriptFile));
+        CheckOutFolder(options.OutFolder);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "zovhost: " << e.what() << "\n" << UsageText;
+        return 2;
+    } catch (const zovhost::EScriptError& e) {
+        std::cerr << "zovhost: " << e.what() << "\n";
         return 2;
     }
 
+    zovhost::WatchInterrupts();
     try {
-        std::vector<zovhost::TScriptCommand> commands;
-        if (!scriptFile.empty())
-            commands = zovhost::ParseScript(ReadFile(scriptFile));
-        else
-            commands = zovhost::ParseScript("snap " + exportName + ".png");
-
         int failed = 0;
         {
             zovhost::THostSession session(options, std::cout);
@@ -98,10 +137,7 @@ int main(int argc, char** argv) {
         std::cout << "snapshots and the host log: " << std::filesystem::absolute(options.OutFolder).string() << "\n";
         if (failed)
             std::cout << failed << " command(s) could not be carried out\n";
-        return failed ? 1 : 0;
-    } catch (const zovhost::EScriptError& e) {
-        std::cerr << "zovhost: " << e.what() << "\n";
-        return 2;
+        return zovhost::Interrupted() ? 130 : failed ? 1 : 0;
     } catch (const rtl::Exception& e) {
         std::cerr << "zovhost: " << e.Message() << "\n";
         return 1;

@@ -3,6 +3,7 @@
 // routines of the module on its own (the main) thread for message 0x556, and keeps every message and every
 // WM_COPYDATA it gets, so that tests and the command-line host can read what the module told it.
 
+#include "host/RecordOrder.h"
 #include "platform/win/WinTypes.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ struct TFrameMessage {
     win::UINT Msg = 0;
     win::WPARAM WParam = 0;
     win::LPARAM LParam = 0;
+    uint64_t Order = NextRecordOrder();
 };
 
 struct TFrameCopyData {
@@ -30,6 +32,7 @@ struct TFrameCopyData {
     win::UINT_PTR Code = 0;
     // The bytes as sent, cbData of them.
     std::string Data;
+    uint64_t Order = NextRecordOrder();
 };
 
 class TMainFrame {

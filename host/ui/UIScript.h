@@ -6,6 +6,8 @@
 // the cautious choice (no, cancel, close), a file or folder dialog is cancelled, and the line is marked, so a
 // run never waits for a user who is not there. Boxes with a single button take no answer.
 
+#include "host/RecordOrder.h"
+
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -32,6 +34,7 @@ struct TUILine {
     int32_t Answer = 0;     // the button, 1 for the first; 1/0 for a dialog confirmed or cancelled
     std::string AnswerText; // the chosen button's caption, or the chosen path
     TUIAnswerSource Source = TUIAnswerSource::Fixed;
+    uint64_t Order = NextRecordOrder();
 };
 
 class TUIScript {

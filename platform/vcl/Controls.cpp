@@ -3,6 +3,8 @@
 #include "platform/vcl/ControlsInternal.h"
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Keys.h"
+#include "platform/win/Keyboard.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowClass.h"
 
@@ -348,9 +350,20 @@ void TControl::CMMouseLeave(TMessage&) {
         OnMouseLeave(this);
 }
 
+TShiftState KeyboardStateToShiftState() {
+    TShiftState shift;
+    if (win::GetKeyState(VK_SHIFT) < 0)
+        shift.Include(ssShift);
+    if (win::GetKeyState(VK_CONTROL) < 0)
+        shift.Include(ssCtrl);
+    if (win::GetKeyState(VK_MENU) < 0)
+        shift.Include(ssAlt);
+    return shift;
+}
+
 void TControl::WMMouse(TMessage& msg) {
     const TPoint p = PointOf(msg.LParam);
-    TShiftState shift;
+    TShiftState shift = KeyboardStateToShiftState();
     switch (msg.Msg) {
     case WM_MOUSEMOVE:
         MouseMove(shift, p.X, p.Y);

@@ -37,6 +37,8 @@ RTL_ENUM_NAMES(TMouseButton, "mbLeft", "mbRight", "mbMiddle")
 enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 RTL_ENUM_NAMES(TShiftStateFlag, "ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble")
 using TShiftState = rtl::TSet<TShiftStateFlag>;
+// Shift, Ctrl and Alt as the keyboard state (win::GetKeyState) has them now.
+TShiftState KeyboardStateToShiftState();
 
 enum TControlStyleFlag {
     csAcceptsControls,
@@ -364,7 +366,8 @@ protected:
     gdi::TCanvas FCanvas;
 };
 
-// The parent form of a control, or nullptr.
+// The outermost form among the control and its parents (a form embedded in another form answers the outer one, which
+// holds the focus), or nullptr.
 class TCustomForm;
 TCustomForm* GetParentForm(const TControl* control);
 

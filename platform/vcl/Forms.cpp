@@ -211,7 +211,7 @@ void TCustomForm::KeyDown(uint16_t& key, TShiftState shift) {
 void TCustomForm::WMKeyDownForm(TMessage& msg) {
     auto key = static_cast<uint16_t>(msg.WParam);
     if (FKeyPreview || !FActiveControl)
-        KeyDown(key, {});
+        KeyDown(key, KeyboardStateToShiftState());
     if (key != 0 && FActiveControl) {
         msg.Result = FActiveControl->Perform(win::WM_KEYDOWN, key, msg.LParam);
         return;
@@ -227,9 +227,11 @@ std::unique_ptr<gdi::TBitmap> TCustomForm::PaintToBitmap() {
 }
 
 TCustomForm* GetParentForm(const TControl* control) {
-    while (control && control->Parent())
-        control = control->Parent();
-    return dynamic_cast<TCustomForm*>(const_cast<TControl*>(control));
+    TCustomForm* form = nullptr;
+    for (; control; control = control->Parent())
+        if (auto* f = dynamic_cast<const TCustomForm*>(control))
+            form = const_cast<TCustomForm*>(f);
+    return form;
 }
 
 RTL_PUBLISHED(TForm) {}
@@ -269,11 +271,15 @@ void TApplication::ProcessMessages() {
 
 bool TApplication::HandleMessage() {
     win::MSG msg;
-    if (!win::GetMessage(msg, nullptr, 0, 0)) {
-        FTerminated = true;
-        return false;
-    }
-    return HandleOne(msg);
+    if (win::PeekMessage(msg, nullptr, 0, 0, win::PM_REMOVE))
+        return HandleOne(msg);
+    bool done = true;
+    if (OnIdle)
+        OnIdle(this, done);
+    // What the idle handler posted is there already: only an empty queue is worth waiting on.
+    if (done && !win::PeekMessage(msg, nullptr, 0, 0, win::PM_NOREMOVE))
+        win::WaitMessage();
+    return !FTerminated;
 }
 
 void TApplication::Terminate() {

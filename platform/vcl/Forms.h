@@ -132,8 +132,11 @@ public:
     void SetHandle(win::HWND value) const;
     // Handles every message waiting for the GUI thread; WM_QUIT sets Terminated.
     void ProcessMessages();
-    // Waits for one message and handles it; false once WM_QUIT arrived.
+    // Handles one message when there is one; with the queue empty it raises OnIdle and then, unless the handler
+    // cleared Done (it has more to do), waits until a message arrives. False once WM_QUIT arrived.
     bool HandleMessage();
+    // Done starts true.
+    std::function<void(TObject*, bool& Done)> OnIdle;
     bool Terminated() const { return FTerminated; }
     void Terminate();
     // OnException when set; else the message goes to ShowMessage (the host's message box), or, with neither, to

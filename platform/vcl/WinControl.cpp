@@ -333,16 +333,28 @@ void TWinControl::KeyPress(char& key) {
 
 void TWinControl::WMKeyDown(TMessage& msg) {
     auto key = static_cast<uint16_t>(msg.WParam);
-    KeyDown(key, {});
+    KeyDown(key, KeyboardStateToShiftState());
     msg.WParam = key;
     // A swallowed key answers 0 and goes no further.
     msg.Result = key == 0 ? 0 : 1;
 }
 
+// WParam is the character's code point. KeyPress sees ASCII as it is and any other character as the first byte of
+// its UTF-8 form (a byte above 127), so that a filter of single-byte keys can still swallow it.
 void TWinControl::WMChar(TMessage& msg) {
-    auto ch = static_cast<char>(msg.WParam);
+    const WPARAM code = msg.WParam;
+    char ch;
+    if (code < 0x80)
+        ch = static_cast<char>(code);
+    else if (code < 0x800)
+        ch = static_cast<char>(0xC0 | (code >> 6));
+    else if (code < 0x10000)
+        ch = static_cast<char>(0xE0 | (code >> 12));
+    else
+        ch = static_cast<char>(0xF0 | (code >> 18));
     KeyPress(ch);
-    msg.WParam = static_cast<unsigned char>(ch);
+    if (code < 0x80 || ch == 0)
+        msg.WParam = static_cast<unsigned char>(ch);
     msg.Result = ch == 0 ? 0 : 1;
 }
 

@@ -70,6 +70,10 @@ TRect TBaseVirtualTree::CheckBoxRect(PVirtualNode node, TRect cell) const {
     return {left, top, left + CheckBoxSize, top + CheckBoxSize};
 }
 
+TRect TBaseVirtualTree::GetCheckBoxRect(PVirtualNode node) const {
+    return CheckBoxRect(node, GetDisplayRect(node, FHeader->MainColumn()));
+}
+
 void TBaseVirtualTree::PaintCheck(gdi::TCanvas& canvas, PVirtualNode node, TRect box) {
     const bool xp = FCheckImageKind == ckXP;
     canvas.Pen().SetColor(xp ? TColor(0x845E1C) : gdi::clBtnShadow);

@@ -349,6 +349,8 @@ public:
     // The node's row (whole row with column NoColumn, else the cell) in client coordinates, scrolled; empty when
     // the node is not shown because a parent is collapsed.
     TRect GetDisplayRect(PVirtualNode node, TColumnIndex column, bool textOnly = false) const;
+    // Where the node's check box is painted and takes clicks, in client coordinates (in its main column's cell).
+    TRect GetCheckBoxRect(PVirtualNode node) const;
     // The node and column under a client point (nullptr / NoColumn when none).
     PVirtualNode GetNodeAt(int32_t x, int32_t y, TColumnIndex* column = nullptr) const;
     // The row under the mouse (nullptr when none), for hot tracking.

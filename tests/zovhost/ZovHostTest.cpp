@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,7 +29,7 @@ struct TRun {
 class ZovHost : public rtltest::TempDirTest {
 protected:
     // Runs zovhost with args, its output and errors into one file.
-    TRun Run(std::vector<std::string> args) {
+    TRun Run(std::vector<std::string> args, const std::string& tmpDir = "") {
         const std::string outFile = Path("output.txt");
         args.insert(args.begin(), ZovHostProgram);
         std::vector<char*> argv;
@@ -39,9 +40,19 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (tmpDir.empty() || std::string(*e).rfind("TMPDIR=", 0) != 0)
+                env.push_back(*e);
+        if (!tmpDir.empty())
+            env.push_back("TMPDIR=" + tmpDir);
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
         pid_t pid = 0;
         TRun run;
-        if (posix_spawn(&pid, ZovHostProgram.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        if (posix_spawn(&pid, ZovHostProgram.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
             int status = 0;
             waitpid(pid, &status, 0);
             run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -53,8 +64,8 @@ protected:
         run.Output = text.str();
         return run;
     }
-    std::string WriteScript(const std::string& text) {
-        const std::string file = Path("script.zov");
+    std::string WriteScript(const std::string& text, const std::string& name = "script.zov") {
+        const std::string file = Path(name);
         std::ofstream(file) << text;
         return file;
     }
@@ -70,10 +81,10 @@ TEST_F(ZovHost, RunsAScriptOnASampleCopyAndWritesItsSnapshot) {
                     WriteScript("open ShowSJQL\nanswer 取消\nwait 10\nsnap shots/sjql.png\nclose\nopen ShowHY\n")});
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     for (const char* line : {"host: 北京示例科技有限公司, pay period 201806",
-                             "GetServiceClass(\"zovToolsView\") answers nothing: zovToolsView服务不存在或尚未注册！",
+                             "GetServiceClass(\"zovToolsView\") answers no service class, as expected",
                              "  log enter ShowSJQL", "  log line  [ShowSJQL]工具窗体TfrmSJQLMain尚未安装，无法打开！",
-                             "  log leave ShowSJQL", "not built yet", "  shell: open https://",
-                             "  0301080007 工具箱-数据清理", "  0402010003 工具箱-衡苑"})
+                             "  log leave ShowSJQL", "no tool window opened: 工具箱-数据清理 is not built yet",
+                             "  shell: open https://", "  0301080007 工具箱-数据清理", "  0402010003 工具箱-衡苑"})
         EXPECT_TRUE(Contains(run.Output, line)) << line << "\n" << run.Output;
     gdi::TImage picture = gdi::DecodePng([&] {
         std::ifstream in(Out() + "/shots/sjql.png", std::ios::binary);
@@ -94,8 +105,10 @@ TEST_F(ZovHost, CommandsThatCannotBeCarriedOutAreCountedAndTheRunGoesOn) {
     TRun run = Run({"--out", Out(), "--script",
                     WriteScript("click btnImport\nsnap ../outside.png\nopen NoSuchTool\nsnap ok.png\n")});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_TRUE(Contains(run.Output, "not done: no tool window is open")) << run.Output;
-    EXPECT_TRUE(Contains(run.Output, "the module has no toolbox export NoSuchTool")) << run.Output;
+    EXPECT_TRUE(Contains(run.Output, "not done (line 1): no tool window is open")) << run.Output;
+    EXPECT_TRUE(Contains(run.Output, "not done (line 2): a snapshot is a .png file named inside")) << run.Output;
+    EXPECT_TRUE(Contains(run.Output, "the module has no toolbox export NoSuchTool; the exports are ShowPLXXXGProc"))
+        << run.Output;
     EXPECT_TRUE(Contains(run.Output, "3 command(s) could not be carried out")) << run.Output;
     EXPECT_FALSE(std::ifstream(Path("outside.png")).good());
     EXPECT_TRUE(std::ifstream(Out() + "/ok.png").good());
@@ -110,6 +123,10 @@ TEST_F(ZovHost, AScriptErrorNamesItsLineAndRunsNothing) {
         {"# comment\n\nkey edtName\n", "script line 3: key needs a control and a key"},
         {"wait soon\n", "script line 1: wait takes milliseconds from 0 to 60000"},
         {"answer\n", "script line 1: answer needs a button caption or number"},
+        {"key edtName Hyper+A\n", "script line 1: unknown modifier Hyper"},
+        {"click btnOK 10\n", "script line 1: click needs a control and may give a point x y"},
+        {"grid vstList sort 1\n", "script line 1: grid does select, check, header, dblclick or edit, not sort"},
+        {"open ShowSJQL\nsnap shots/SJQL.PNG\n", "script line 2: snap shots/SJQL.PNG: use lower-case .png"},
     };
     for (const auto& c : cases) {
         TRun run = Run({"--out", Out(), "--script", WriteScript(c.Script)});
@@ -117,6 +134,120 @@ TEST_F(ZovHost, AScriptErrorNamesItsLineAndRunsNothing) {
         EXPECT_TRUE(Contains(run.Output, c.Message)) << run.Output;
         EXPECT_FALSE(Contains(run.Output, "module:")) << run.Output;
     }
+}
+
+// Where a line of the output is, for checking that one thing was printed before another.
+std::size_t At(const std::string& text, const std::string& part) {
+    const std::size_t at = text.find(part);
+    EXPECT_NE(at, std::string::npos) << part << "\n" << text;
+    return at;
+}
+
+TEST_F(ZovHost, AScriptClicksThroughTheIdNumberGuideAndClosesIt) {
+    TRun run = Run({"--out", Out(), "--script",
+                    WriteScript("open ShowSFZHMZHProc\n"
+                                "click btnSFZCheck\n"
+                                "click imgSFZChange\n"
+                                "expect lblNote 温馨提示：身份证转换结果可能与实际不符，"
+                                "建议将转换结果与本人确认后再保存\n"
+                                "snap guide.png\n"
+                                "close\n"
+                                "click btnSFZCheck\n")});
+    EXPECT_EQ(run.ExitCode, 1) << run.Output;
+    const std::string& o = run.Output;
+    // Each button reports its missing screen right after its click, and the guide stays.
+    EXPECT_LT(At(o, "> click btnSFZCheck\n  ui: Info [提示] “身份证号码验证”功能暂未提供，无法打开。\n"),
+              At(o, "> click imgSFZChange\n  ui: Info [提示] “身份证号码转换”功能暂未提供，无法打开。\n"));
+    At(o, "> expect lblNote 温馨提示：身份证转换结果可能与实际不符，建议将转换结果与本人确认后再保存\n  as expected\n");
+    // The destroy notice carries the function code of the menu entry that opened the tool.
+    At(o, "> close\n  main frame: tool destroyed (0x516) \"0301080005|");
+    At(o, "  closed \"身份证验证转换向导\" (TfrmSFZGuid)\n");
+    At(o, "> click btnSFZCheck\n  not done (line 7): no tool window is open\n");
+    EXPECT_TRUE(std::ifstream(Out() + "/guide.png").good());
+}
+
+TEST_F(ZovHost, AFailedExpectNamesItsLineAndTheActualText) {
+    TRun run = Run({"--out", Out(), "--script",
+                    WriteScript("open ShowSFZHMZHProc\n# the note\nexpect lblNote 温馨提示\nclick btnNope\n"
+                                "click spToolPageForm\nclose\n")});
+    EXPECT_EQ(run.ExitCode, 1);
+    At(run.Output,
+       "expect failed (line 3): lblNote shows \"温馨提示：身份证转换结果可能与实际不符，建议将转换结果与本人"
+       "确认后再保存\", not \"温馨提示\"");
+    At(run.Output, "not done (line 4): no control btnNope on frmSFZGuid (TfrmSFZGuid): `dump` lists the names");
+    At(run.Output, "not done (line 5): spToolPageForm is hidden: a user could not reach it");
+    At(run.Output, "3 command(s) could not be carried out");
+}
+
+TEST_F(ZovHost, DumpListsTheGuidesControls) {
+    TRun run = Run({"--out", Out(), "--script", WriteScript("open ShowSFZHMZHProc\ndump\n")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    for (const char* line : {"  the controls of \"身份证验证转换向导\" (TfrmSFZGuid):\n",
+                             "  frmSFZGuid  TfrmSFZGuid  \"身份证验证转换向导\"  enabled visible\n",
+                             "    ModuleToolbar  TToolBar  \"\"  enabled hidden\n",
+                             "      btnSFZCheck  TPNGImageButton  \"\"  enabled visible\n",
+                             "      imgSFZChange  TPNGImageButton  \"\"  enabled visible\n",
+                             "      lblNote  TLabel  \"温馨提示：", "    pnlClient  TVellPanel"})
+        At(run.Output, line);
+}
+
+TEST_F(ZovHost, TheBatchModificationGuideIsClickedThroughToo) {
+    TRun run = Run({"--out", Out(), "--script",
+                    WriteScript("open ShowPLXXXGProc\nclick imgExcel\nclick imgCondition\n"
+                                "close\n")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    At(run.Output, "> click imgExcel\n  ui: Info");
+    At(run.Output, "main frame: tool destroyed (0x516) \"0301080002|");
+}
+
+TEST_F(ZovHost, CommandLineMistakesGetClearMessagesAndLeaveNoCopyBehind) {
+    const std::string script = WriteScript("open ShowSFZHMZHProc\nclose\n");
+    const std::string bomScript = WriteScript("\xEF\xBB\xBFopen ShowSFZHMZHProc\nclose\n", "bom.zov");
+    const std::string aFile = WriteScript("", "plain.txt");
+    std::filesystem::create_directories(Path("scripts"));
+    const struct {
+        const char* Case;
+        std::vector<std::string> Args;
+        int ExitCode;
+        std::string Message;
+    } cases[] = {
+        {"a script with a byte-order mark", {"--script", bomScript}, 0, "closed \"身份证验证转换向导\""},
+        {"a folder as the script", {"--script", Path("scripts")}, 2, "the script " + Path("scripts") + " is a folder"},
+        {"a missing script", {"--script", Path("none.zov")}, 2, "cannot read the script"},
+        {"an output folder under a file",
+         {"--out", aFile + "/out", "--script", script},
+         2,
+         "cannot write to the output folder " + aFile + "/out"},
+        {"an unknown export",
+         {"ShowNothing"},
+         2,
+         "no export ShowNothing; the exports are ShowPLXXXGProc, ShowSetIncome"},
+        {"an option-like name", {"-ShowSJQL"}, 2, "unknown option -ShowSJQL"},
+        {"an unknown long option", {"--verbose", "ShowSJQL"}, 2, "unknown option --verbose"},
+        {"an option without its value", {"ShowSJQL", "--out"}, 2, "--out needs a value"},
+        {"a module that cannot be loaded", {"--module", Path("missing.so"), "ShowSJQL"}, 1, "cannot load the module"},
+    };
+    const std::string tmp = Path("tmp");
+    std::filesystem::create_directories(tmp);
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.Args;
+        if (c.Args.front() != "--out")
+            args.insert(args.begin(), {"--out", Out()});
+        TRun run = Run(args, tmp);
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Case << "\n" << run.Output;
+        EXPECT_TRUE(Contains(run.Output, c.Message)) << c.Case << "\n" << run.Output;
+        EXPECT_TRUE(std::filesystem::is_empty(tmp)) << c.Case << ": a temporary copy is left";
+    }
+}
+
+TEST_F(ZovHost, HelpListsOptionsVerbsAndTheTenExports) {
+    TRun run = Run({"--help"});
+    EXPECT_EQ(run.ExitCode, 0);
+    for (const char* part : {"--data DIR", "--out DIR", "--script FILE", "click <control> [x y]",
+                             "grid <tree> edit <row> <col> <text>", "expect <control> <text>", "dump",
+                             "ShowPLXXXGProc      工具箱-数据批量修改", "ShowSFZHMZHProc     工具箱-身份证号验证转换",
+                             "ShowTaxChanger      换证工具", "ShowHY              工具箱-衡苑"})
+        EXPECT_TRUE(Contains(run.Output, part)) << part << "\n" << run.Output;
 }
 
 } // namespace

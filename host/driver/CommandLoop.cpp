@@ -1,0 +1,48 @@
+#include "host/driver/CommandLoop.h"
+#include "host/driver/ToolDriver.h"
+
+#include "platform/vcl/Forms.h"
+
+namespace host {
+
+TCommandLoop::TCommandLoop(std::size_t count, TRunCommand run, TLeftOpen leftOpen, TStop stop)
+    : FCount(count), FRun(std::move(run)), FLeftOpen(std::move(leftOpen)), FStop(std::move(stop)) {}
+
+void TCommandLoop::Run() {
+    vcl::TApplication& app = vcl::Application();
+    struct TRestore {
+        vcl::TApplication& App;
+        std::function<void(vcl::TObject*, bool&)> Previous;
+        ~TRestore() { App.OnIdle = std::move(Previous); }
+    } restore{app, app.OnIdle};
+    app.OnIdle = [this](vcl::TObject*, bool& done) { Idle(done); };
+    while (FNext < FCount && !Stopped())
+        RunNext();
+}
+
+void TCommandLoop::RunNext() {
+    const std::size_t index = FNext++;
+    FRunning.push_back({index, OpenModalForms().size()});
+    struct TPop {
+        std::vector<TRunning>& Running;
+        ~TPop() { Running.pop_back(); }
+    } pop{FRunning};
+    FRun(index);
+}
+
+void TCommandLoop::Idle(bool& done) {
+    // Only a dialog that the running command opened blocks the script; other loops idle as they would.
+    if (FRunning.empty() || OpenModalForms().size() <= FRunning.back().Dialogs)
+        return;
+    done = false;
+    if (FNext < FCount && !Stopped()) {
+        RunNext();
+        return;
+    }
+    vcl::TCustomForm* dialog = OpenModalForms().back();
+    if (FLeftOpen)
+        FLeftOpen(FRunning.back().Index, *dialog);
+    dialog->SetModalResult(vcl::mrCancel);
+}
+
+} // namespace host
