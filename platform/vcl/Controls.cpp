@@ -350,7 +350,7 @@ void TControl::CMMouseLeave(TMessage&) {
 
 void TControl::WMMouse(TMessage& msg) {
     const TPoint p = PointOf(msg.LParam);
-    TShiftState shift;
+    TShiftState shift = KeyboardStateToShiftState();
     switch (msg.Msg) {
     case WM_MOUSEMOVE:
         MouseMove(shift, p.X, p.Y);

@@ -211,7 +211,7 @@ void TCustomForm::KeyDown(uint16_t& key, TShiftState shift) {
 void TCustomForm::WMKeyDownForm(TMessage& msg) {
     auto key = static_cast<uint16_t>(msg.WParam);
     if (FKeyPreview || !FActiveControl)
-        KeyDown(key, {});
+        KeyDown(key, KeyboardStateToShiftState());
     if (key != 0 && FActiveControl) {
         msg.Result = FActiveControl->Perform(win::WM_KEYDOWN, key, msg.LParam);
         return;
