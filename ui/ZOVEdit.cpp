@@ -1,6 +1,5 @@
 #include "ui/ZOVEdit.h"
 
-#include "platform/gdi/Text.h"
 #include "platform/rtl/Format.h"
 #include "platform/vcl/Keys.h"
 #include "platform/win/Messages.h"
