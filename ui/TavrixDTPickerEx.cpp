@@ -239,8 +239,8 @@ void TTavrixDTPickerEx::KeyPress(char& key) {
 
 void TTavrixDTPickerEx::WMChar(vcl::TMessage& msg) {
     TCustomControl::WMChar(msg);
-    if (const auto c = static_cast<char>(msg.WParam); msg.Result != 0 && c >= '0' && c <= '9')
-        TypeDigit(c);
+    if (msg.Result != 0 && msg.WParam >= '0' && msg.WParam <= '9')
+        TypeDigit(static_cast<char>(msg.WParam));
 }
 
 void TTavrixDTPickerEx::SetHighlight(bool value) {

@@ -1,6 +1,5 @@
 #include "ui/ZOVEdit.h"
 
-#include "platform/gdi/Text.h"
 #include "platform/rtl/Format.h"
 #include "platform/vcl/Keys.h"
 #include "platform/win/Messages.h"
@@ -17,10 +16,6 @@ constexpr size_t MaxReadBytes = 254;
 // Fixed-point formatting takes no more decimals than a double can carry.
 constexpr int32_t MaxDecimals = 18;
 
-bool IsUtf8Continuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 } // namespace
 
 RTL_PUBLISHED(TZOVEdit) {
@@ -35,35 +30,21 @@ RTL_PUBLISHED(TZOVEdit) {
     reg.Enum("InputStyle", &E::InputStyle, &E::SetInputStyle, ISText);
     reg.Integer("DecimalLength", &E::DecimalLength, &E::SetDecimalLength, 0);
     reg.Float("Value", &E::Value, &E::SetValue);
-    reg.Enum("Alignment", &E::Alignment, &E::SetAlignment, vcl::taLeftJustify);
     reg.Set("SideLines", &E::SideLines, &E::SetSideLines, TSideLines{SL_LEFT, SL_RIGHT, SL_TOP, SL_BUTTOM});
     reg.Enum("TabOnEnter", &E::TabOnEnter, &E::SetTabOnEnter, true);
-    reg.Enum("AutoSelect", &E::AutoSelect, &E::SetAutoSelect, true);
-    reg.Enum("HideSelection", &E::HideSelection, &E::SetHideSelection, true);
-    reg.Enum("ImeMode", &E::ImeMode, &E::SetImeMode, tavrix::imDontCare);
-    reg.String("ImeName", &E::ImeName, &E::SetImeName);
-    reg.Integer("MaxLength", &E::MaxLength, &E::SetMaxLength, 0);
-    reg.Char("PasswordChar", &E::PasswordChar, &E::SetPasswordChar, 0);
-    reg.Enum("ReadOnly", &E::ReadOnly, &E::SetReadOnly, false);
-    reg.String("Text", &E::Text, &E::SetText).TypeName("TCaption");
-    reg.Event("OnChange", &E::OnChange, &E::OnChange, "TNotifyEvent");
+    vcl::PublishEditProperties(reg);
 }
 
 VCL_MESSAGES(TZOVEdit) {
     table.Add(vcl::CM_MOUSEENTER, &TZOVEdit::CMMouseEnter);
     table.Add(vcl::CM_MOUSELEAVE, &TZOVEdit::CMMouseLeave);
     table.Add(vcl::CM_TEXTCHANGED, &TZOVEdit::CMTextChanged);
-    table.Add(win::WM_CHAR, &TZOVEdit::WMChar);
-    table.Add(vcl::EM_GETRECT, &TZOVEdit::EMGetRect);
-    table.Add(vcl::EM_SETRECT, &TZOVEdit::EMSetRect);
-    table.Add(vcl::EM_GETMARGINS, &TZOVEdit::EMGetMargins);
-    table.Add(vcl::EM_SETMARGINS, &TZOVEdit::EMSetMargins);
 }
 
-TZOVEdit::TZOVEdit(vcl::TComponent* owner) : TCustomControl(owner) {
-    SetParentColor(false);
-    SetColor(gdi::clWindow);
-    SetTabStop(true);
+// The edit draws its own frame inside the client area, so the window has none.
+TZOVEdit::TZOVEdit(vcl::TComponent* owner) : TCustomEdit(owner) {
+    SetBorderStyle(vcl::bsNone);
+    SetCtl3D(false);
     SetMargin(1);
     SetBounds(Left(), Top(), 120, 21);
 }
@@ -93,46 +74,8 @@ void TZOVEdit::SetMargin(int32_t value) {
     Perform(vcl::EM_SETMARGINS, vcl::EC_LEFTMARGIN, static_cast<vcl::LPARAM>(value & 0xFFFF));
 }
 
-void TZOVEdit::EMGetRect(vcl::TMessage& msg) {
-    if (auto* r = reinterpret_cast<gdi::TRect*>(msg.LParam))
-        *r = FFormatRect;
-}
-
-void TZOVEdit::EMSetRect(vcl::TMessage& msg) {
-    if (const auto* r = reinterpret_cast<const gdi::TRect*>(msg.LParam))
-        FFormatRect = *r;
-    Invalidate();
-}
-
-void TZOVEdit::EMGetMargins(vcl::TMessage& msg) {
-    msg.Result = (FRightMargin << 16) | (FLeftMargin & 0xFFFF);
-}
-
-void TZOVEdit::EMSetMargins(vcl::TMessage& msg) {
-    if (msg.WParam & vcl::EC_LEFTMARGIN)
-        FLeftMargin = static_cast<int16_t>(msg.LParam & 0xFFFF);
-    if (msg.WParam & vcl::EC_RIGHTMARGIN)
-        FRightMargin = static_cast<int16_t>((msg.LParam >> 16) & 0xFFFF);
-    Invalidate();
-}
-
 void TZOVEdit::SetSideLines(TSideLines value) {
     FSideLines = value;
-    Invalidate();
-}
-
-void TZOVEdit::SetAlignment(vcl::TAlignment value) {
-    if (value == FAlignment)
-        return;
-    FAlignment = value;
-    // The window takes a new alignment only when it is made again.
-    if (HandleAllocated())
-        DestroyHandle();
-    Invalidate();
-}
-
-void TZOVEdit::SetPasswordChar(char value) {
-    FPasswordChar = value;
     Invalidate();
 }
 
@@ -206,25 +149,22 @@ bool TZOVEdit::TryGetCurrencyValue(rtl::Currency& value) const {
     return Numeric() && rtl::TryStrToCurr(NumberText(Text(), FInputStyle), value);
 }
 
+// The value is read before the edit's own handling tells OnChange, so the handler sees the new number.
 void TZOVEdit::CMTextChanged(vcl::TMessage& msg) {
-    TCustomControl::CMTextChanged(msg);
-    FSelStart = std::min<int32_t>(FSelStart, static_cast<int32_t>(Text().size()));
-    FSelLength = std::min<int32_t>(FSelLength, static_cast<int32_t>(Text().size()) - FSelStart);
     // Text that is no number (a lone point, something pasted) leaves the value as it was.
     if (double v = 0; Numeric() && ReadNumber(v))
         FValue = v;
-    if (OnChange)
-        OnChange(this);
+    TCustomEdit::CMTextChanged(msg);
 }
 
 void TZOVEdit::SetParent(vcl::TWinControl* value) {
-    TCustomControl::SetParent(value);
+    TCustomEdit::SetParent(value);
     if (value)
         CentreTextLine();
 }
 
 void TZOVEdit::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
-    TCustomControl::SetBounds(left, top, width, height);
+    TCustomEdit::SetBounds(left, top, width, height);
     CentreTextLine();
 }
 
@@ -239,7 +179,7 @@ void TZOVEdit::CentreTextLine() {
 }
 
 void TZOVEdit::KeyPress(char& key) {
-    TCustomControl::KeyPress(key);
+    TCustomEdit::KeyPress(key);
     if (key == '\r' && FTabOnEnter) {
         win::PostMessage(Handle(), win::WM_KEYDOWN, vcl::VK_TAB, 0);
         key = 0;
@@ -253,67 +193,8 @@ void TZOVEdit::KeyPress(char& key) {
         key = 0;
 }
 
-void TZOVEdit::WMChar(vcl::TMessage& msg) {
-    TCustomControl::WMChar(msg);
-    if (msg.Result != 0)
-        TypeChar(static_cast<char>(msg.WParam));
-}
-
-void TZOVEdit::TypeChar(char key) {
-    if (FReadOnly)
-        return;
-    if (key == '\b') {
-        if (FSelLength == 0 && FSelStart > 0) {
-            int32_t start = FSelStart - 1;
-            while (start > 0 && IsUtf8Continuation(Text()[static_cast<size_t>(start)]))
-                --start;
-            FSelLength = FSelStart - start;
-            FSelStart = start;
-        }
-        ReplaceSelection({});
-        return;
-    }
-    // A single-line edit takes no other control characters.
-    if (static_cast<unsigned char>(key) < 0x20)
-        return;
-    if (FMaxLength > 0 && static_cast<int32_t>(Text().size()) - FSelLength >= FMaxLength)
-        return;
-    ReplaceSelection(std::string(1, key));
-}
-
-void TZOVEdit::ReplaceSelection(const std::string& text) {
-    std::string s = Text();
-    s.replace(static_cast<size_t>(FSelStart), static_cast<size_t>(FSelLength), text);
-    const int32_t caret = FSelStart + static_cast<int32_t>(text.size());
-    SetText(s);
-    FSelStart = caret;
-    FSelLength = 0;
-}
-
-void TZOVEdit::SetSelStart(int32_t value) {
-    FSelStart = std::clamp<int32_t>(value, 0, static_cast<int32_t>(Text().size()));
-    FSelLength = 0;
-}
-
-void TZOVEdit::SetSelLength(int32_t value) {
-    FSelLength = std::clamp<int32_t>(value, 0, static_cast<int32_t>(Text().size()) - FSelStart);
-}
-
-void TZOVEdit::SelectAll() {
-    FSelStart = 0;
-    FSelLength = static_cast<int32_t>(Text().size());
-}
-
-std::string TZOVEdit::SelText() const {
-    return Text().substr(static_cast<size_t>(FSelStart), static_cast<size_t>(FSelLength));
-}
-
-void TZOVEdit::SetSelText(const std::string& value) {
-    ReplaceSelection(value);
-}
-
 void TZOVEdit::MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int32_t x, int32_t y) {
-    TCustomControl::MouseUp(button, shift, x, y);
+    TCustomEdit::MouseUp(button, shift, x, y);
     if (button == vcl::mbLeft && !FSelectLatch) {
         SelectAll();
         FSelectLatch = true;
@@ -324,7 +205,7 @@ void TZOVEdit::CMMouseEnter(vcl::TMessage& msg) {
     FHighlight = true;
     if (Designing())
         return;
-    TCustomControl::CMMouseEnter(msg);
+    TCustomEdit::CMMouseEnter(msg);
     Invalidate();
     if (OnMouseMoveIn)
         OnMouseMoveIn(this);
@@ -335,7 +216,7 @@ void TZOVEdit::CMMouseLeave(vcl::TMessage& msg) {
         FHighlight = false;
     if (Designing())
         return;
-    TCustomControl::CMMouseLeave(msg);
+    TCustomEdit::CMMouseLeave(msg);
     Invalidate();
     if (OnMouseMoveOut)
         OnMouseMoveOut(this);
@@ -348,16 +229,16 @@ void TZOVEdit::DoEnter() {
         SetText(plain);
     }
     FHighlight = true;
-    if (FAutoSelect)
+    if (AutoSelect())
         SelectAll();
     if (Designing())
         return;
-    TCustomControl::DoEnter();
+    TCustomEdit::DoEnter();
     Invalidate();
 }
 
 void TZOVEdit::DoExit() {
-    TCustomControl::DoExit();
+    TCustomEdit::DoExit();
     FocusLost();
     FHighlight = false;
     FSelectLatch = false;
@@ -380,25 +261,12 @@ void TZOVEdit::FocusLost() {
     SetText(FormatValue(v));
 }
 
+// The frame goes over the edit's own painting.
 void TZOVEdit::Paint() {
+    TCustomEdit::Paint();
     gdi::TCanvas& c = Canvas();
     const gdi::TRect client = ClientRect();
-    c.Brush().SetStyle(gdi::bsSolid);
-    c.Brush().SetColor(Color());
-    c.FillRect(client);
-
-    c.Font().Assign(*Font());
     c.Brush().SetStyle(gdi::bsClear);
-    std::string shown = Text();
-    if (FPasswordChar != 0)
-        shown.assign(shown.size(), FPasswordChar);
-    gdi::TRect text{FFormatRect.Left + FLeftMargin, FFormatRect.Top, FFormatRect.Right - FRightMargin,
-                    FFormatRect.Bottom};
-    const unsigned align = FAlignment == vcl::taRightJustify ? gdi::DT_RIGHT
-                           : FAlignment == vcl::taCenter     ? gdi::DT_CENTER
-                                                             : gdi::DT_LEFT;
-    c.DrawText(shown, &text, align | gdi::DT_SINGLELINE);
-
     c.Pen().SetWidth(FBorderWidth);
     c.Pen().SetColor(!Enabled() ? FDisableColor : FHighlight ? FBorderColor : FUnfocusedColor);
     c.Rectangle(client);

@@ -5,8 +5,7 @@
 // ("%" after, "￥" before) once the focus leaves.
 
 #include "platform/rtl/Currency.h"
-#include "platform/tavrix/TavrixEdit.h"
-#include "platform/vcl/Controls.h"
+#include "platform/vcl/Edits.h"
 
 #include <string>
 
@@ -20,9 +19,9 @@ enum TSideLine { SL_LEFT, SL_RIGHT, SL_TOP, SL_BUTTOM };
 RTL_ENUM_NAMES(TSideLine, "SL_LEFT", "SL_RIGHT", "SL_TOP", "SL_BUTTOM")
 using TSideLines = rtl::TSet<TSideLine>;
 
-class TZOVEdit : public vcl::TCustomControl {
-    RTL_DECLARE_PUBLISHED(TZOVEdit, vcl::TCustomControl);
-    VCL_DECLARE_MESSAGES(TZOVEdit, vcl::TCustomControl);
+class TZOVEdit : public vcl::TCustomEdit {
+    RTL_DECLARE_PUBLISHED(TZOVEdit, vcl::TCustomEdit);
+    VCL_DECLARE_MESSAGES(TZOVEdit, vcl::TCustomEdit);
 
 public:
     explicit TZOVEdit(vcl::TComponent* owner);
@@ -43,8 +42,6 @@ public:
     void SetDecimalLength(int32_t value);
     double Value() const { return FValue; }
     void SetValue(double value);
-    vcl::TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(vcl::TAlignment value);
     TSideLines SideLines() const { return FSideLines; }
     void SetSideLines(TSideLines value);
     bool TabOnEnter() const { return FTabOnEnter; }
@@ -58,40 +55,10 @@ public:
     // The text form of a number in the current style and decimals.
     std::string FormatValue(double value) const;
 
-    // The edit's own settings.
-    int32_t MaxLength() const { return FMaxLength; }
-    void SetMaxLength(int32_t value) { FMaxLength = value; }
-    bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool value) { FReadOnly = value; }
-    char PasswordChar() const { return FPasswordChar; }
-    void SetPasswordChar(char value);
-    bool AutoSelect() const { return FAutoSelect; }
-    void SetAutoSelect(bool value) { FAutoSelect = value; }
-    bool HideSelection() const { return FHideSelection; }
-    void SetHideSelection(bool value) { FHideSelection = value; }
-    tavrix::TImeMode ImeMode() const { return FImeMode; }
-    void SetImeMode(tavrix::TImeMode value) { FImeMode = value; }
-    const std::string& ImeName() const { return FImeName; }
-    void SetImeName(const std::string& value) { FImeName = value; }
-
-    // Selection in bytes of the UTF-8 text.
-    int32_t SelStart() const { return FSelStart; }
-    int32_t SelLength() const { return FSelLength; }
-    void SetSelStart(int32_t value);
-    void SetSelLength(int32_t value);
-    void SelectAll();
-    std::string SelText() const;
-    // Replaces the selection, as pasting does; the caret ends after the new text.
-    void SetSelText(const std::string& value);
-
-    // The rectangle the text line is drawn in (EM_SETRECT), and the margins inside it (EM_SETMARGINS).
-    gdi::TRect FormattingRect() const { return FFormatRect; }
-    int32_t LeftMargin() const { return FLeftMargin; }
     bool Highlighted() const { return FHighlight; }
 
     vcl::TNotifyEvent OnMouseMoveIn;
     vcl::TNotifyEvent OnMouseMoveOut;
-    vcl::TNotifyEvent OnChange;
 
     void SetParent(vcl::TWinControl* value) override;
     void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
@@ -106,11 +73,6 @@ protected:
     void CMMouseEnter(vcl::TMessage& msg);
     void CMMouseLeave(vcl::TMessage& msg);
     void CMTextChanged(vcl::TMessage& msg);
-    void WMChar(vcl::TMessage& msg);
-    void EMGetRect(vcl::TMessage& msg);
-    void EMSetRect(vcl::TMessage& msg);
-    void EMGetMargins(vcl::TMessage& msg);
-    void EMSetMargins(vcl::TMessage& msg);
 
 private:
     bool Numeric() const { return FInputStyle != ISText; }
@@ -118,8 +80,6 @@ private:
     // The number of the shown text (decoration dropped); false when it is none.
     bool ReadNumber(double& value) const;
     void FocusLost();
-    void TypeChar(char key);
-    void ReplaceSelection(const std::string& text);
 
     gdi::TColor FBorderColor = 0x008080;
     int32_t FBorderWidth = 1;
@@ -129,21 +89,8 @@ private:
     TInputStyle FInputStyle = ISText;
     int32_t FDecimalLength = 0;
     double FValue = 0;
-    vcl::TAlignment FAlignment = vcl::taLeftJustify;
     TSideLines FSideLines{SL_LEFT, SL_RIGHT, SL_TOP, SL_BUTTOM};
     bool FTabOnEnter = true;
-    int32_t FMaxLength = 0;
-    bool FReadOnly = false;
-    char FPasswordChar = 0;
-    bool FAutoSelect = true;
-    bool FHideSelection = true;
-    tavrix::TImeMode FImeMode = tavrix::imDontCare;
-    std::string FImeName;
-    int32_t FSelStart = 0;
-    int32_t FSelLength = 0;
-    gdi::TRect FFormatRect;
-    int32_t FLeftMargin = 0;
-    int32_t FRightMargin = 0;
     bool FHighlight = false;
     bool FSelectLatch = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Strings.h"
+#include "platform/win/Clipboard.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,7 +20,6 @@
 #include <cerrno>
 #include <climits>
 #include <filesystem>
-#include <mutex>
 
 namespace host {
 
@@ -27,16 +27,6 @@ namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::mutex& ClipboardLock() {
-    static std::mutex m;
-    return m;
-}
-
-std::string& Clipboard() {
-    static std::string text;
-    return text;
 }
 
 std::string EncodeParamValue(const std::string& value) {
@@ -112,8 +102,7 @@ const TColorName ColorNames[] = {
 } // namespace
 
 void SetHostClipboardText(const std::string& text) {
-    std::lock_guard lock(ClipboardLock());
-    Clipboard() = text;
+    win::SetClipboardText(text);
 }
 
 int32_t TBaseFuncs::CheckIDCard(const std::string& idCard, std::string& reason) {
@@ -355,8 +344,7 @@ TColor TBaseFuncs::TextToColor(const std::string& text) {
 }
 
 std::string TBaseFuncs::GetClipboardText() {
-    std::lock_guard lock(ClipboardLock());
-    return Clipboard();
+    return win::GetClipboardText();
 }
 
 int32_t TBaseFuncs::FieldCount(const std::string& text, char separator) {

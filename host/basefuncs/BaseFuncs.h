@@ -40,7 +40,8 @@ protected:
     }
 };
 
-// The text that the stand-in host's clipboard holds; tests and the command-line host put it there.
+// Puts the text on the process's clipboard (win::SetClipboardText), where the module's edits paste from; tests
+// and the command-line host call it.
 void SetHostClipboardText(const std::string& text);
 
 } // namespace host

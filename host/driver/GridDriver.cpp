@@ -3,6 +3,7 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Keys.h"
+#include "platform/vcl/Messages.h"
 #include "platform/win/Messages.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 namespace host {
 
 namespace {
-
-constexpr win::UINT EM_SETSEL = 0x00B1;
 
 std::string TreeName(const vt::TBaseVirtualTree& tree) {
     return tree.Name().empty() ? tree.ClassName() : tree.Name();
@@ -129,7 +128,7 @@ void GridEdit(vt::TBaseVirtualTree& tree, const std::string& row, const std::str
     vcl::TWinControl* editor = form ? form->ActiveControl() : nullptr;
     if (!editor || editor == &tree)
         throw EDriverError("the editor of " + where + " did not take the focus");
-    win::SendMessage(editor->Handle(), EM_SETSEL, 0, -1);
+    win::SendMessage(editor->Handle(), vcl::EM_SETSEL, 0, -1);
     TypeInto(*editor, text);
     PressKey(*editor, ParseKey("Enter"));
     if (tree.IsEditing())

@@ -16,7 +16,6 @@ namespace host {
 namespace {
 
 // The edit message that selects text: WParam the start, LParam the end (-1: to the end).
-constexpr win::UINT EM_SETSEL = 0x00B1;
 constexpr win::WPARAM MK_LBUTTON = 0x0001;
 
 std::string Quoted(const std::string& name) {
@@ -128,7 +127,7 @@ struct THeldKeys {
         win::SetKeyState(vcl::VK_MENU, k.Alt);
         win::SetKeyState(k.Key, true);
     }
-    ~THeldKeys() { win::ResetKeyState(); }
+    ~THeldKeys() { win::ResetKeyStates(); }
     const TKeyStroke& Key;
 };
 
@@ -312,7 +311,7 @@ void TypeText(vcl::TControl& control, const std::string& text) {
     vcl::TWinControl& target = Windowed(control);
     ClickControl(target);
     Focus(target);
-    win::SendMessage(FocusedWindow(target), EM_SETSEL, 0, -1);
+    win::SendMessage(FocusedWindow(target), vcl::EM_SETSEL, 0, -1);
     TypeInto(target, text);
 }
 

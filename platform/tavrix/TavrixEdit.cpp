@@ -1,43 +1,51 @@
 #include "platform/tavrix/TavrixEdit.h"
 
-#include "platform/gdi/Text.h"
 #include "platform/vcl/Resources.h"
 
 namespace tavrix {
 
 namespace {
-const vcl::TResourceClasses<TTavrixEdit, TTavrixEditEx> Registered;
+
+const vcl::TResourceClasses<TTavrixEdit, TTavrixEditEx, TTavrixMemo> Registered;
+
+// The package's flat frame; a memo's scroll bar is drawn inside it by the memo.
+void PaintFlatFrame(gdi::HDC dc, int32_t width, int32_t height) {
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(gdi::clBtnShadow);
+    gdi::FrameRect(dc, {0, 0, width, height}, brush);
+    gdi::DeleteObject(brush);
+}
+
 } // namespace
 
 RTL_PUBLISHED(TTavrixEdit) {
-    reg.Enum("ImeMode", &TTavrixEdit::ImeMode, &TTavrixEdit::SetImeMode, imDontCare);
-    reg.String("ImeName", &TTavrixEdit::ImeName, &TTavrixEdit::SetImeName);
-    reg.Enum("ReadOnly", &TTavrixEdit::ReadOnly, &TTavrixEdit::SetReadOnly, false);
-    reg.String("Text", &TTavrixEdit::Text, &TTavrixEdit::SetText).TypeName("TCaption");
+    vcl::PublishEditProperties(reg);
 }
 
 RTL_PUBLISHED(TTavrixEditEx) {}
 
-TTavrixEdit::TTavrixEdit(vcl::TComponent* owner) : TCustomControl(owner) {
-    SetParentColor(false);
-    SetColor(gdi::clWindow);
-    SetTabStop(true);
-    SetBounds(Left(), Top(), 121, 21);
+TTavrixEdit::TTavrixEdit(vcl::TComponent* owner) : TCustomEdit(owner) {
+    SetCtl3D(false);
 }
 
-void TTavrixEdit::Paint() {
-    gdi::TCanvas& c = Canvas();
-    const gdi::TRect r = ClientRect();
-    c.Brush().SetStyle(gdi::bsSolid);
-    c.Brush().SetColor(Color());
-    c.FillRect(r);
-    c.Brush().SetColor(gdi::clBtnShadow);
-    c.FrameRect(r);
-    c.Font().Assign(*Font());
-    c.Brush().SetStyle(gdi::bsClear);
-    gdi::TRect text{r.Left + 3, r.Top, r.Right - 3, r.Bottom};
-    c.DrawText(Text(), &text, gdi::DT_LEFT | gdi::DT_VCENTER | gdi::DT_SINGLELINE);
-    c.Brush().SetStyle(gdi::bsSolid);
+void TTavrixEdit::PaintFrame(gdi::HDC dc) {
+    PaintFlatFrame(dc, Width(), Height());
+}
+
+RTL_PUBLISHED(TTavrixMemo) {
+    vcl::PublishEditProperties(reg);
+    reg.Enum("ScrollBars", &TTavrixMemo::ScrollBars, &TTavrixMemo::SetScrollBars, vcl::ssNone);
+    reg.Enum("WantReturns", &TTavrixMemo::WantReturns, &TTavrixMemo::SetWantReturns, true);
+    reg.Enum("WantTabs", &TTavrixMemo::WantTabs, &TTavrixMemo::SetWantTabs, false);
+    reg.Enum("WordWrap", &TTavrixMemo::WordWrap, &TTavrixMemo::SetWordWrap, true);
+}
+
+TTavrixMemo::TTavrixMemo(vcl::TComponent* owner) : TCustomMemo(owner) {
+    SetCtl3D(false);
+}
+
+void TTavrixMemo::PaintFrame(gdi::HDC dc) {
+    TCustomMemo::PaintFrame(dc);
+    PaintFlatFrame(dc, Width(), Height());
 }
 
 } // namespace tavrix

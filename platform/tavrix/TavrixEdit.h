@@ -1,51 +1,25 @@
 #pragma once
-// The single-line edits of the Tavrix package: TTavrixEdit and TTavrixEditEx (the same edit that the tool windows
-// use where the package's extended look is wanted), with the input-method settings of the class library's windowed
-// controls.
+// The edits of the Tavrix package: TTavrixEdit and TTavrixEditEx (the same edit that the tool windows use where the
+// package's extended look is wanted) and the memo TTavrixMemo. They are the class library's edits with the
+// package's flat look: a one-pixel frame in the button-shadow colour, and the input-method settings published.
 
-#include "platform/vcl/Controls.h"
+#include "platform/vcl/Edits.h"
 
 #include <string>
 
 namespace tavrix {
 
-// The class library's input-method modes.
-enum TImeMode {
-    imDisable,
-    imClose,
-    imOpen,
-    imDontCare,
-    imSAlpha,
-    imAlpha,
-    imHira,
-    imSKata,
-    imKata,
-    imChinese,
-    imSHanguel,
-    imHanguel
-};
-RTL_ENUM_NAMES(TImeMode, "imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira", "imSKata",
-               "imKata", "imChinese", "imSHanguel", "imHanguel")
+using vcl::TImeMode;
+using enum vcl::TImeMode;
 
-class TTavrixEdit : public vcl::TCustomControl {
-    RTL_DECLARE_PUBLISHED(TTavrixEdit, vcl::TCustomControl);
+class TTavrixEdit : public vcl::TCustomEdit {
+    RTL_DECLARE_PUBLISHED(TTavrixEdit, vcl::TCustomEdit);
 
 public:
     explicit TTavrixEdit(vcl::TComponent* owner);
-    TImeMode ImeMode() const { return FImeMode; }
-    void SetImeMode(TImeMode value) { FImeMode = value; }
-    const std::string& ImeName() const { return FImeName; }
-    void SetImeName(const std::string& value) { FImeName = value; }
-    bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool value) { FReadOnly = value; }
 
 protected:
-    void Paint() override;
-
-private:
-    TImeMode FImeMode = imDontCare;
-    std::string FImeName;
-    bool FReadOnly = false;
+    void PaintFrame(gdi::HDC dc) override;
 };
 
 class TTavrixEditEx : public TTavrixEdit {
@@ -53,6 +27,16 @@ class TTavrixEditEx : public TTavrixEdit {
 
 public:
     explicit TTavrixEditEx(vcl::TComponent* owner) : TTavrixEdit(owner) {}
+};
+
+class TTavrixMemo : public vcl::TCustomMemo {
+    RTL_DECLARE_PUBLISHED(TTavrixMemo, vcl::TCustomMemo);
+
+public:
+    explicit TTavrixMemo(vcl::TComponent* owner);
+
+protected:
+    void PaintFrame(gdi::HDC dc) override;
 };
 
 } // namespace tavrix

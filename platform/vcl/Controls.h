@@ -301,8 +301,11 @@ public:
     // The windowless children into dc, whose origin is this control's client origin.
     void PaintControls(gdi::HDC dc);
 
-    // Key input: KeyDown and KeyPress swallow a key that a handler sets to 0 or #0.
+    // Key input: KeyDown, KeyUp and KeyPress swallow a key that a handler sets to 0 or #0. WM_CHAR carries a
+    // Unicode code point; KeyPress sees it when it is ASCII and the first byte of its UTF-8 form otherwise, so that
+    // filters written for ASCII ranges reject it.
     virtual void KeyDown(uint16_t& key, TShiftState shift);
+    virtual void KeyUp(uint16_t& key, TShiftState shift);
     virtual void KeyPress(char& key);
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
@@ -334,6 +337,9 @@ protected:
     void WMEraseBkgnd(TMessage& msg);
     void WMPaint(TMessage& msg);
     void WMKeyDown(TMessage& msg);
+    void WMKeyUp(TMessage& msg);
+    // After KeyPress: Result 0 when the key was swallowed; else WParam is the character to type, the code point
+    // as sent unless a handler put another character in its place.
     void WMChar(TMessage& msg);
     void CMShowingChanged(TMessage& msg);
 

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/ControlsInternal.h"
 #include "platform/vcl/Forms.h"
+#include "platform/win/Keyboard.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowClass.h"
 
@@ -53,6 +54,7 @@ VCL_MESSAGES(TWinControl) {
     table.Add(WM_ERASEBKGND, &TWinControl::WMEraseBkgnd);
     table.Add(win::WM_PAINT, &TWinControl::WMPaint);
     table.Add(win::WM_KEYDOWN, &TWinControl::WMKeyDown);
+    table.Add(win::WM_KEYUP, &TWinControl::WMKeyUp);
     table.Add(win::WM_CHAR, &TWinControl::WMChar);
     table.Add(CM_SHOWINGCHANGED, &TWinControl::CMShowingChanged);
 }
@@ -326,6 +328,11 @@ void TWinControl::KeyDown(uint16_t& key, TShiftState shift) {
         OnKeyDown(this, key, shift);
 }
 
+void TWinControl::KeyUp(uint16_t& key, TShiftState shift) {
+    if (OnKeyUp)
+        OnKeyUp(this, key, shift);
+}
+
 void TWinControl::KeyPress(char& key) {
     if (OnKeyPress)
         OnKeyPress(this, key);
@@ -339,21 +346,33 @@ void TWinControl::WMKeyDown(TMessage& msg) {
     msg.Result = key == 0 ? 0 : 1;
 }
 
-// WParam is the character's code point. KeyPress sees ASCII as it is and any other character as the first byte of
-// its UTF-8 form (a byte above 127), so that a filter of single-byte keys can still swallow it.
+void TWinControl::WMKeyUp(TMessage& msg) {
+    auto key = static_cast<uint16_t>(msg.WParam);
+    KeyUp(key, KeyboardStateToShiftState());
+    msg.WParam = key;
+    msg.Result = key == 0 ? 0 : 1;
+}
+
+namespace {
+
+// The byte KeyPress sees for a code point: itself when ASCII, else the lead byte of its UTF-8 form.
+char KeyPressByte(WPARAM codePoint) {
+    if (codePoint < 0x80)
+        return static_cast<char>(codePoint);
+    if (codePoint < 0x800)
+        return static_cast<char>(0xC0 | (codePoint >> 6));
+    if (codePoint < 0x10000)
+        return static_cast<char>(0xE0 | (codePoint >> 12));
+    return static_cast<char>(0xF0 | ((codePoint >> 18) & 0x07));
+}
+
+} // namespace
+
 void TWinControl::WMChar(TMessage& msg) {
-    const WPARAM code = msg.WParam;
-    char ch;
-    if (code < 0x80)
-        ch = static_cast<char>(code);
-    else if (code < 0x800)
-        ch = static_cast<char>(0xC0 | (code >> 6));
-    else if (code < 0x10000)
-        ch = static_cast<char>(0xE0 | (code >> 12));
-    else
-        ch = static_cast<char>(0xF0 | (code >> 18));
+    const char seen = KeyPressByte(msg.WParam);
+    char ch = seen;
     KeyPress(ch);
-    if (code < 0x80 || ch == 0)
+    if (ch != seen)
         msg.WParam = static_cast<unsigned char>(ch);
     msg.Result = ch == 0 ? 0 : 1;
 }

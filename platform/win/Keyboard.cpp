@@ -1,14 +1,14 @@
 #include "platform/win/Keyboard.h"
 
-#include <bitset>
+#include <array>
+#include <atomic>
 
 namespace win {
 
 namespace {
 
-// Each thread has its own input state, as it has its own queue.
-std::bitset<256>& Keys() {
-    thread_local std::bitset<256> keys;
+std::array<std::atomic<bool>, 256>& Keys() {
+    static std::array<std::atomic<bool>, 256> keys{};
     return keys;
 }
 
@@ -17,16 +17,17 @@ std::bitset<256>& Keys() {
 int16_t GetKeyState(int virtKey) {
     if (virtKey < 0 || virtKey > 255)
         return 0;
-    return Keys().test(static_cast<std::size_t>(virtKey)) ? static_cast<int16_t>(0x8000) : 0;
+    return Keys()[static_cast<size_t>(virtKey)].load() ? static_cast<int16_t>(0x8000) : int16_t{0};
 }
 
 void SetKeyState(int virtKey, bool down) {
     if (virtKey >= 0 && virtKey <= 255)
-        Keys().set(static_cast<std::size_t>(virtKey), down);
+        Keys()[static_cast<size_t>(virtKey)].store(down);
 }
 
-void ResetKeyState() {
-    Keys().reset();
+void ResetKeyStates() {
+    for (auto& k : Keys())
+        k.store(false);
 }
 
 } // namespace win

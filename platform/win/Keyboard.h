@@ -1,16 +1,41 @@
 #pragma once
-// The keyboard's state as GetKeyState reports it: which keys are held down. Nothing here reads a real keyboard;
-// whoever delivers key input (a test, the command-line host) sets the keys it holds, so that handlers reading the
-// shift state see Ctrl, Shift and Alt as a user's fingers would leave them.
+// Virtual-key codes and the keyboard's state. Letters and digits are their upper-case character codes ('A', '0').
+//
+// The state of each key (down or up) is one table for the process: whoever delivers input (the script driver,
+// a test) sets it with SetKeyState before sending the key messages, and controls read it with GetKeyState to
+// learn whether Shift, Ctrl or Alt is held, as they would on the real system.
 
 #include <cstdint>
 
 namespace win {
 
-// The high bit (answer < 0) when the key is down, as the system answers; the state belongs to the calling thread.
+constexpr uint16_t VK_LBUTTON = 0x01;
+constexpr uint16_t VK_BACK = 0x08;
+constexpr uint16_t VK_TAB = 0x09;
+constexpr uint16_t VK_RETURN = 0x0D;
+constexpr uint16_t VK_SHIFT = 0x10;
+constexpr uint16_t VK_CONTROL = 0x11;
+constexpr uint16_t VK_MENU = 0x12;
+constexpr uint16_t VK_ESCAPE = 0x1B;
+constexpr uint16_t VK_SPACE = 0x20;
+constexpr uint16_t VK_PRIOR = 0x21;
+constexpr uint16_t VK_NEXT = 0x22;
+constexpr uint16_t VK_END = 0x23;
+constexpr uint16_t VK_HOME = 0x24;
+constexpr uint16_t VK_LEFT = 0x25;
+constexpr uint16_t VK_UP = 0x26;
+constexpr uint16_t VK_RIGHT = 0x27;
+constexpr uint16_t VK_DOWN = 0x28;
+constexpr uint16_t VK_INSERT = 0x2D;
+constexpr uint16_t VK_DELETE = 0x2E;
+constexpr uint16_t VK_F1 = 0x70;
+constexpr uint16_t VK_F2 = 0x71;
+constexpr uint16_t VK_F4 = 0x73;
+
+// Negative (the high bit set) while the key is down, as the system answers.
 int16_t GetKeyState(int VirtKey);
 void SetKeyState(int VirtKey, bool Down);
-// Every key up.
-void ResetKeyState();
+// Every key up again.
+void ResetKeyStates();
 
 } // namespace win

@@ -1,4 +1,6 @@
 #include "platform/win/Messages.h"
+
+#include "platform/win/Keyboard.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowInternal.h"
@@ -377,11 +379,14 @@ bool TranslateMessage(const MSG& msg) {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
         return false;
     const WPARAM key = msg.wParam;
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
     char c = 0;
     if (key >= '0' && key <= '9')
-        c = static_cast<char>(key);
+        c = ctrl ? 0 : static_cast<char>(key);
     else if (key >= 'A' && key <= 'Z')
-        c = static_cast<char>(key - 'A' + 'a');
+        // Ctrl with a letter types its control character (Ctrl+C is 3), which edits take for no text.
+        c = static_cast<char>(ctrl ? key - 'A' + 1 : shift ? key : key - 'A' + 'a');
     else if (key == 0x20 || key == 0x0D || key == 0x09 || key == 0x08 || key == 0x1B)
         c = static_cast<char>(key);
     if (!c)

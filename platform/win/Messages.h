@@ -62,7 +62,8 @@ void WaitMessage();
 // Calls the window's procedure (a WM_TIMER with a timer procedure calls that instead); 0 for no window.
 LRESULT DispatchMessage(const MSG& Msg);
 // A WM_KEYDOWN of a key that types a character (letters, digits, space, Enter, Tab, Backspace, Esc) posts its
-// WM_CHAR; letters type lower case, as no shift state is kept. True when a character was posted.
+// WM_CHAR, as the key-state table (Keyboard.h) shifts it: letters type lower case, upper case with Shift and their
+// control character with Ctrl; digits with Ctrl type nothing. True when a character was posted.
 bool TranslateMessage(const MSG& Msg);
 
 // A timer of the current thread: WM_TIMER with WParam IDEvent (and LParam Proc) every Elapse milliseconds, made

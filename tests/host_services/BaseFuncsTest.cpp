@@ -2,6 +2,7 @@
 
 #include "host/basefuncs/BaseFuncs.h"
 #include "platform/rtl/Streams.h"
+#include "platform/win/Clipboard.h"
 
 #include "HostServicesTesting.h"
 
@@ -180,6 +181,10 @@ TEST_F(BaseFuncs, IniValuesAndClipboard) {
 
     host::SetHostClipboardText("11010519491231002X\r\n");
     EXPECT_EQ(FFuncs->GetClipboardText(), "11010519491231002X\r\n");
+    // The host's clipboard is the process's: what an edit copies, the host reads, and the other way round.
+    EXPECT_EQ(win::GetClipboardText(), "11010519491231002X\r\n");
+    win::SetClipboardText("张三");
+    EXPECT_EQ(FFuncs->GetClipboardText(), "张三");
     host::SetHostClipboardText("");
 }
 
