@@ -65,32 +65,17 @@ TWageResult WageWithGross(TWageInput wage, int64_t gross, std::string_view perio
     return CalcWage(wage, period, foreigner);
 }
 
-// The smallest n >= 0 for which holds(n), where holds is false up to some n and true from there on.
-template <class Holds>
-int64_t FirstHolding(Holds holds) {
-    if (holds(0))
-        return 0;
-    int64_t fails = 0;
-    int64_t hold = 1;
-    while (!holds(hold)) {
-        fails = hold;
-        hold *= 2;
-    }
-    while (hold - fails > 1) {
-        const int64_t mid = fails + (hold - fails) / 2;
-        (holds(mid) ? hold : fails) = mid;
-    }
-    return hold;
-}
-
 // For a kind whose tax (in whole fen) grows by at most a fen when the gross grows by a fen: the smallest gross
-// target + t fen whose income after tax is target, that is whose tax is t fen. taxOf(gross) - t never grows
-// with t and steps by at most 1, so it reaches 0 exactly where it first is not above 0.
+// target + t fen whose income after tax is target, that is whose tax is t fen. With f(t) = taxOf(target + t fen)
+// in fen, f(t) - t never grows and steps by at most 1, so the smallest t with f(t) <= t has f(t) = t; iterating
+// t = f(t) from 0 climbs to it without passing it (f never falls), by the rate's share of the gap each time.
 template <class TaxOf>
 int64_t SmallestGrossAfterTax(int64_t target, TaxOf taxOf) {
-    return target + FirstHolding([&](int64_t t) { return taxOf(target + t * FenRaw) <= t * FenRaw; }) * FenRaw;
+    int64_t t = 0;
+    for (int64_t next = taxOf(target) / FenRaw; next != t; next = taxOf(target + t * FenRaw) / FenRaw)
+        t = next;
+    return target + t * FenRaw;
 }
-
 } // namespace
 
 TWageResult ReverseWageFromAfterTax(const TWageInput& wage, rtl::Currency afterTax, std::string_view period,
@@ -123,20 +108,29 @@ TWageFromTax ReverseWageFromTax(const TWageInput& wage, rtl::Currency tax, std::
     const int64_t target = tax.raw();
     CheckAmount("YNSE", target);
     int64_t grossFen = 0;
-    if (CumulativeWages(period, foreigner)) {
-        // The tax grows with the gross, by at most a fen a fen.
-        grossFen = FirstHolding(
-            [&](int64_t fen) { return WageWithGross(wage, fen * FenRaw, period, foreigner).YNSE.raw() >= target; });
-    } else if (target > 0) {
-        // Smallest u with tax(u fen) >= fen: (100u - C) x rate - 100 x minus + 5000 >= 10000 x fen.
-        const int64_t fen = CeilDiv(target, FenRaw);
-        const int64_t c = UntaxedWage(wage, period, foreigner).raw();
-        const TMonthlyTaxTable& table = MonthlyTaxTable(period);
-        const std::span<const TTaxBracket> brackets = table.Brackets;
+    if (target > 0) {
+        // The taxable income of a gross of u fen is 100u - C. In the monthly method the tax is taxable x rate -
+        // quick - relief; in the cumulative one the year's taxable, less the year's relief, and less what the
+        // earlier months withheld after rounding.
+        int64_t c = 0;
+        int64_t relief = wage.JMSE.raw();
+        int64_t withheld = 0;
+        std::span<const TTaxBracket> brackets = MonthlyTaxTable(period).Brackets;
+        if (CumulativeWages(period, foreigner)) {
+            const TCumulativeFigures year = WageWithGross(wage, 0, period, foreigner).Year;
+            c = (year.LJMSSD + year.LJKC + year.LJJCFY + year.LJZXFJKC - year.LJSRE).raw();
+            relief = year.LJJMSE.raw();
+            withheld = year.LJYKJSE.raw();
+            brackets = CumulativeTaxTable();
+        } else {
+            c = UntaxedWage(wage, period, foreigner).raw();
+        }
+        // Smallest u with the rounded tax(u fen) >= fen: (100u - C) x rate - 100 x minus + 5000 >= 10000 x fen.
+        const int64_t fen = CeilDiv(target + withheld, FenRaw);
         std::optional<int64_t> found;
         for (size_t i = 0; i < brackets.size() && !found; ++i) {
             const int rate = brackets[i].Rate;
-            const int64_t minus = brackets[i].Quick + wage.JMSE.raw();
+            const int64_t minus = brackets[i].Quick + relief;
             int64_t lo = std::max<int64_t>({0, CeilDiv(10000 * fen - 5000 + 100 * minus + c * rate, 100 * rate),
                                             FloorDiv(BracketLower(brackets, i) + c, FenRaw) + 1});
             const int64_t upper = BracketUpper(brackets, i);
