@@ -21,6 +21,8 @@ struct TSessionOptions {
     std::filesystem::path ModuleFile;
     // Where snapshots go.
     std::filesystem::path OutFolder;
+    // The withholding agent to open ("2": the sample's current-year agent); empty: the installation's own.
+    std::string AgentId;
 };
 
 class THostSession {

@@ -2,7 +2,7 @@
 // module as the host does, opens a tool by its export name and runs a script against it, printing everything
 // the tool showed the user and told the host.
 //
-//   zovhost [--data DIR] [--out DIR] [--module FILE] [--param TEXT] EXPORT [SCRIPT]
+//   zovhost [--data DIR] [--agent ID] [--out DIR] [--module FILE] [--param TEXT] EXPORT [SCRIPT]
 //   zovhost [options] --script SCRIPT
 //
 // Without a script the tool is opened and one snapshot saved.
@@ -18,7 +18,7 @@
 namespace {
 
 void Usage() {
-    std::cerr << "usage: zovhost [--data DIR] [--out DIR] [--module FILE] [--param TEXT] EXPORT [SCRIPT]\n"
+    std::cerr << "usage: zovhost [--data DIR] [--agent ID] [--out DIR] [--module FILE] [--param TEXT] EXPORT [SCRIPT]\n"
                  "       zovhost [options] --script SCRIPT\n";
 }
 
@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
                 options.OutFolder = value();
             else if (arg == "--module")
                 options.ModuleFile = value();
+            else if (arg == "--agent")
+                options.AgentId = value();
             else if (arg == "--param")
                 param = value();
             else if (arg == "--script")
