@@ -1,8 +1,9 @@
 #pragma once
 // Reverse tax calculation: from the figure a person is to receive (or the tax due) back to the gross income, by
 // the rules of the period (for the cumulative method given the earlier months of the wage input): in closed form
-// per bracket where the tax is a bracket's linear function, else by bisection where the tax grows by at most a
-// fen a fen. Forward-calculating the gross found gives back the starting figure exactly. Where
+// per bracket where the tax is a bracket's linear function (the cumulative method's income after tax and labour
+// remuneration: by iterating gross = figure + tax, which climbs to the smallest gross, the tax growing by at most
+// a fen a fen). Forward-calculating the gross found gives back the starting figure exactly. Where
 // several grosses give the same figure (the plateaus that the fen rounding makes, and the bonus's bracket edges,
 // where the after-tax bonus drops), the smallest gross is taken.
 
