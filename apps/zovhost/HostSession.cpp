@@ -160,6 +160,8 @@ THostSession::THostSession(const TSessionOptions& options, std::ostream& out) : 
     host::StartServiceLibrary(FOptions.OutFolder / "host.log");
     host::OpenInstallation(FDataFolder.string());
     auto installation = host::CurrentInstallation();
+    if (!FOptions.AgentId.empty())
+        installation->WriteConfig(host::TConfigScope::System, "Company", "AgentId", FOptions.AgentId);
     FOut << "host: " << installation->AgentName() << ", pay period " << installation->CurrentPeriod() << "\n";
 
     FMainFrame = std::make_unique<host::TMainFrame>();

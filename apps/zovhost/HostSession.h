@@ -25,6 +25,8 @@ struct TSessionOptions {
     std::filesystem::path ModuleFile;
     // Where snapshots go.
     std::filesystem::path OutFolder;
+    // The withholding agent to open ("2": the sample's current-year agent); empty: the installation's own.
+    std::string AgentId;
 };
 
 // A temporary copy of the sample installation, removed when the run ends, also on errors.

@@ -2,7 +2,7 @@
 // module as the host does, opens a tool by its export name and runs a script against it, printing everything
 // the tool showed the user and told the host.
 //
-//   zovhost [--data DIR] [--out DIR] [--module FILE] [--param TEXT] EXPORT [SCRIPT]
+//   zovhost [--data DIR] [--agent ID] [--out DIR] [--module FILE] [--param TEXT] EXPORT [SCRIPT]
 //   zovhost [options] --script SCRIPT
 //
 // Without a script the tool is opened and one snapshot saved.
@@ -18,22 +18,25 @@
 
 namespace {
 
-const char* const UsageText = "usage: zovhost [--data DIR] [--out DIR] [--module FILE] [--param TEXT] EXPORT [SCRIPT]\n"
-                              "       zovhost [options] --script SCRIPT\n"
-                              "       zovhost --help\n";
+const char* const UsageText =
+    "usage: zovhost [--data DIR] [--agent ID] [--out DIR] [--module FILE] [--param TEXT] EXPORT [SCRIPT]\n"
+    "       zovhost [options] --script SCRIPT\n"
+    "       zovhost --help\n";
 
 void Help() {
-    std::cout << UsageText
-              << "\nThe stand-in host loads the module, opens a tool by its export and runs the script against it.\n"
-                 "\noptions:\n"
-                 "  --data DIR     the installation folder (default: a fresh copy of the samples, removed at the end)\n"
-                 "  --out DIR      where snapshots and the host log go (default: zovhost-out)\n"
-                 "  --module FILE  the module to load (default: the build's libzovToolsView.so)\n"
-                 "  --param TEXT   the menu parameter text handed to the export\n"
-                 "  --script FILE  the script to run (UTF-8)\n"
-                 "  --help         this text\n"
-                 "\nscript commands:\n"
-              << zovhost::ScriptVerbs() << "\nexports:\n";
+    std::cout
+        << UsageText
+        << "\nThe stand-in host loads the module, opens a tool by its export and runs the script against it.\n"
+           "\noptions:\n"
+           "  --data DIR     the installation folder (default: a fresh copy of the samples, removed at the end)\n"
+           "  --agent ID     open the installation as the withholding agent ID (default: the installation's own)\n"
+           "  --out DIR      where snapshots and the host log go (default: zovhost-out)\n"
+           "  --module FILE  the module to load (default: the build's libzovToolsView.so)\n"
+           "  --param TEXT   the menu parameter text handed to the export\n"
+           "  --script FILE  the script to run (UTF-8)\n"
+           "  --help         this text\n"
+           "\nscript commands:\n"
+        << zovhost::ScriptVerbs() << "\nexports:\n";
     std::size_t count = 0;
     const zovhost::TToolMenuEntry* menu = zovhost::ToolMenu(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -92,6 +95,8 @@ int main(int argc, char** argv) {
                 options.OutFolder = value();
             } else if (arg == "--module") {
                 options.ModuleFile = value();
+            } else if (arg == "--agent") {
+                options.AgentId = value();
             } else if (arg == "--param") {
                 param = value();
             } else if (arg == "--script") {

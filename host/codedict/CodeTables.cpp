@@ -375,6 +375,7 @@ const TCodeEntry ZoneTable[] = {
     {"710000", "台湾省"},
     {"810000", "香港特别行政区"},
     {"820000", "澳门特别行政区"},
+    {"830000", "台湾省"}, // the residence permits of Taiwan residents (81 and 82: Hong Kong and Macao)
 };
 const std::size_t ZoneTableSize = sizeof(ZoneTable) / sizeof(ZoneTable[0]);
 

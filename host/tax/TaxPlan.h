@@ -8,7 +8,9 @@
 namespace host {
 
 struct TPlanCase {
-    TWageInput Wage;     // the month wage M (Wage.SRE) with its deductions, relief and tax-free income
+    // The month wage M (Wage.SRE) with its deductions, relief and tax-free income, and for the cumulative method
+    // the earlier months of the year.
+    TWageInput Wage;
     rtl::Currency Bonus; // the bonus B
     std::string Period;  // "yyyymm"
     bool Foreigner = false;
@@ -26,14 +28,10 @@ struct TPlanResult {
     rtl::Currency Saving;    // TaxBefore - TaxAfter
 };
 
-// The split M' + B' = M + B (both not below 0) with the lowest total tax, the bonus's shortfall following M'.
-// Between the breakpoints (the wage at the standard plus its deductions, at each wage bracket edge and at the last
-// gross with no tax; the bonus at each bracket edge x 12) both taxes are linear in M', so the lowest total is at a
-// breakpoint; those splits, and (M, B), are compared on their exact taxes as the items round them. Rounding each
-// tax to the fen can make some split between breakpoints a fen cheaper still; the planner keeps to the
-// breakpoints, whose round figures are the ones payroll can pay out. Only a strictly lower total replaces (M, B);
-// among equal lower totals the split nearest to (M, B) wins, then the one with the larger month wage.
-// Raises as CalcWage does.
+// The split M' + B' = M + B, M' = M + k fen for a whole k, both not below 0, with the lowest total of the month's
+// wage tax (by the rules of the period) and the bonus's tax, exactly to the fen; up to 2018-12 the bonus's
+// shortfall follows M'. Only a strictly lower total replaces (M, B); among equal lower totals the split nearest to
+// (M, B) wins, then the one with the larger month wage. Raises as CalcWage does.
 TPlanResult PlanBonusSplit(const TPlanCase& planCase);
 
 } // namespace host

@@ -1,6 +1,9 @@
 #pragma once
-// Reverse tax calculation: from the figure a person is to receive (or the tax due) back to the gross income, in
-// closed form per bracket. Forward-calculating the gross found gives back the starting figure exactly. Where
+// Reverse tax calculation: from the figure a person is to receive (or the tax due) back to the gross income, by
+// the rules of the period (for the cumulative method given the earlier months of the wage input): in closed form
+// per bracket where the tax is a bracket's linear function (the cumulative method's income after tax and labour
+// remuneration: by iterating gross = figure + tax, which climbs to the smallest gross, the tax growing by at most
+// a fen a fen). Forward-calculating the gross found gives back the starting figure exactly. Where
 // several grosses give the same figure (the plateaus that the fen rounding makes, and the bonus's bracket edges,
 // where the after-tax bonus drops), the smallest gross is taken.
 
@@ -30,9 +33,11 @@ struct TWageFromTax {
 TWageFromTax ReverseWageFromTax(const TWageInput& wage, rtl::Currency tax, std::string_view period, bool foreigner);
 
 // The bonus whose income after tax is afterTax, with bonus's shortfall; bonus's SRE is ignored.
-TBonusResult ReverseBonusFromAfterTax(const TBonusInput& bonus, rtl::Currency afterTax, std::string_view period);
+TBonusResult ReverseBonusFromAfterTax(const TBonusInput& bonus, rtl::Currency afterTax, std::string_view period,
+                                      bool foreigner);
 
 // The labour remuneration whose income after tax is afterTax, with labour's YXKCSF; labour's SRE is ignored.
-TLabourResult ReverseLabourFromAfterTax(const TLabourInput& labour, rtl::Currency afterTax);
+TLabourResult ReverseLabourFromAfterTax(const TLabourInput& labour, rtl::Currency afterTax, std::string_view period,
+                                        bool foreigner);
 
 } // namespace host

@@ -1,6 +1,7 @@
 #include "host/tax/TaxTables.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 
 namespace host {
 
@@ -30,6 +31,14 @@ constexpr TMonthlyTaxTable TableFrom201810{Yuan(5000),
                                             {Yuan(80000), 35, Yuan(7160)},
                                             {NoUpperBound, 45, Yuan(15160)}}};
 
+constexpr TTaxBracket CumulativeBrackets[] = {{Yuan(36000), 3, 0},
+                                              {Yuan(144000), 10, Yuan(2520)},
+                                              {Yuan(300000), 20, Yuan(16920)},
+                                              {Yuan(420000), 25, Yuan(31920)},
+                                              {Yuan(660000), 30, Yuan(52920)},
+                                              {Yuan(960000), 35, Yuan(85920)},
+                                              {NoUpperBound, 45, Yuan(181920)}};
+
 constexpr TTaxBracket LabourBrackets[] = {
     {Yuan(20000), 20, 0}, {Yuan(50000), 30, Yuan(2000)}, {NoUpperBound, 40, Yuan(7000)}};
 
@@ -37,7 +46,7 @@ constexpr int64_t MaxAmount = Yuan(100000000000);
 
 } // namespace
 
-const TMonthlyTaxTable& MonthlyTaxTable(std::string_view period) {
+int PeriodNumber(std::string_view period) {
     int value = 0;
     bool valid = period.size() >= 6;
     for (size_t i = 0; valid && i < 6; ++i) {
@@ -47,7 +56,35 @@ const TMonthlyTaxTable& MonthlyTaxTable(std::string_view period) {
     const int month = value % 100;
     if (!valid || month < 1 || month > 12)
         throw rtl::EConvertError("[" + std::string(period) + "]不是有效的所属期间。");
-    return value <= 201809 ? TableTo201809 : TableFrom201810;
+    return value;
+}
+
+std::string BeyondRulesMessage(std::string_view period) {
+    return rtl::Format("所得期间%s超出本系统的计税规则范围。", {std::string(period)});
+}
+
+int RulesPeriod(std::string_view period) {
+    const int value = PeriodNumber(period);
+    if (value < FirstRulesPeriod || value > LastRulesPeriod)
+        throw rtl::ERangeError(BeyondRulesMessage(period));
+    return value;
+}
+
+const TMonthlyTaxTable& MonthlyTaxTable(std::string_view period) {
+    return RulesPeriod(period) <= 201809 ? TableTo201809 : TableFrom201810;
+}
+
+bool CumulativeWages(std::string_view period, bool foreigner) {
+    return RulesPeriod(period) >= FirstCumulativePeriod && !foreigner;
+}
+
+std::span<const TTaxBracket> CumulativeTaxTable() {
+    return CumulativeBrackets;
+}
+
+int64_t FifthRoundedToFen(int64_t amount) {
+    // amount / 5 in fen is amount / (5 x FenRaw); half up is floor of (2 x amount + FenRaw x 5) / (FenRaw x 10).
+    return FloorDiv(2 * amount + 5 * FenRaw, 10 * FenRaw) * FenRaw;
 }
 
 std::span<const TTaxBracket> LabourTaxTable() {

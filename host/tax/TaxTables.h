@@ -28,15 +28,42 @@ struct TMonthlyTaxTable {
     int64_t StandardFor(bool foreigner) const { return foreigner ? ForeignStandard : Standard; }
 };
 
-// The table in force in a period. The period text starts "yyyymm"; further characters ("20181001") are ignored.
+// The host has withholding rules for the periods from the 3,500 standard of 2011-09 up to 2027-12.
+inline constexpr int FirstRulesPeriod = 201109;
+inline constexpr int LastRulesPeriod = 202712;
+// From 2019-01 residents' wages are withheld on the year's cumulative income.
+inline constexpr int FirstCumulativePeriod = 201901;
+
+// The period as the number yyyymm. The period text starts "yyyymm"; further characters ("20181001") are ignored.
 // Raises rtl::EConvertError when it does not start with a valid year and month.
+int PeriodNumber(std::string_view period);
+// PeriodNumber, and rtl::ERangeError when the host has no rules for the period.
+int RulesPeriod(std::string_view period);
+// The refusal of a period beyond the host's rules.
+std::string BeyondRulesMessage(std::string_view period);
+
+// The monthly table in force in a period (for residents' wages up to 2018-12, for non-residents in every
+// period). Raises as RulesPeriod.
 const TMonthlyTaxTable& MonthlyTaxTable(std::string_view period);
 
-// Labour remuneration: 20 % up to 20000, 30 % less 2000 up to 50000, 40 % less 7000 above; the same in every period.
+// True when a wage of the period is withheld on the year's cumulative income: residents from 2019-01.
+// Raises as RulesPeriod.
+bool CumulativeWages(std::string_view period, bool foreigner);
+// The standard of a month in the cumulative method.
+inline constexpr int64_t CumulativeMonthStandard = 5000 * CurrencyScale;
+// The annual table of the cumulative method: 3 % up to 36000 ... 45 % above 960000.
+std::span<const TTaxBracket> CumulativeTaxTable();
+
+// Residents' labour remuneration: 20 % up to 20000, 30 % less 2000 up to 50000, 40 % less 7000 above, the same
+// in every period.
 std::span<const TTaxBracket> LabourTaxTable();
 
+// 20 % of an amount, rounded to the fen half up: the allowance of labour remuneration.
+int64_t FifthRoundedToFen(int64_t amount);
+
 // The bracket holding a taxable amount. The bonus looks its rate up by base / 12, that is with edgeScale 12
-// (base <= 12 x Upper), which needs no division. Amounts of 0 and below fall in the first bracket.
+// (base <= 12 x Upper), which needs no division (a non-resident's by base / 6). Amounts of 0 and below fall in the
+// first bracket.
 const TTaxBracket& FindBracket(std::span<const TTaxBracket> brackets, int64_t amount, int64_t edgeScale = 1);
 
 // Lower edge (exclusive) of bracket i, scaled as in FindBracket.

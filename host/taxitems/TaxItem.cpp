@@ -122,7 +122,9 @@ int32_t TTaxItem::CheckFields(std::string& FieldCodes, int32_t) {
     if (rtl::Trim(FZZHM).empty())
         failures.emplace_back("ZZHM", "证照号码不能为空。");
     try {
-        MonthlyTaxTable(FSDYF);
+        const int period = PeriodNumber(FSDYF);
+        if (period < FirstRulesPeriod || period > LastRulesPeriod)
+            failures.emplace_back("SDYF", BeyondRulesMessage(FSDYF));
     } catch (const rtl::Exception&) {
         failures.emplace_back("SDYF", rtl::Format("所得月份[%s]不正确。", {FSDYF}));
     }
@@ -179,6 +181,17 @@ RTL_PUBLISHED(TTaxItemZCGZXJ) {
     reg.Currency("YXKCSF", &TTaxItemZCGZXJ::FYXKCSF, &TTaxItemZCGZXJ::FYXKCSF);
     reg.Integer("YXLZJZBL", &TTaxItemZCGZXJ::FYXLZJZBL, &TTaxItemZCGZXJ::FYXLZJZBL);
     reg.String("BZ", &TTaxItemZCGZXJ::FBZ, &TTaxItemZCGZXJ::FBZ);
+    // The year's figures of the cumulative method (0 in the monthly method), as the calculation leaves them.
+    reg.Integer("RZYS", &TTaxItemZCGZXJ::FRZYS, &TTaxItemZCGZXJ::FRZYS);
+    reg.Currency("ZXFJKC", &TTaxItemZCGZXJ::FZXFJKC, &TTaxItemZCGZXJ::FZXFJKC);
+    reg.Currency("LJSRE", &TTaxItemZCGZXJ::FLJSRE, &TTaxItemZCGZXJ::FLJSRE);
+    reg.Currency("LJMSSD", &TTaxItemZCGZXJ::FLJMSSD, &TTaxItemZCGZXJ::FLJMSSD);
+    reg.Currency("LJKC", &TTaxItemZCGZXJ::FLJKC, &TTaxItemZCGZXJ::FLJKC);
+    reg.Currency("LJJCFY", &TTaxItemZCGZXJ::FLJJCFY, &TTaxItemZCGZXJ::FLJJCFY);
+    reg.Currency("LJZXFJKC", &TTaxItemZCGZXJ::FLJZXFJKC, &TTaxItemZCGZXJ::FLJZXFJKC);
+    reg.Currency("LJYNSE", &TTaxItemZCGZXJ::FLJYNSE, &TTaxItemZCGZXJ::FLJYNSE);
+    reg.Currency("LJJMSE", &TTaxItemZCGZXJ::FLJJMSE, &TTaxItemZCGZXJ::FLJJMSE);
+    reg.Currency("LJYKJSE", &TTaxItemZCGZXJ::FLJYKJSE, &TTaxItemZCGZXJ::FLJYKJSE);
 }
 
 bool TTaxItemZCGZXJ::GetInterface(const rtl::TGUID& iid, void** obj) {
@@ -212,8 +225,15 @@ rtl::Currency TTaxItemZCGZXJ::GetBaseAmount() {
 }
 
 void TTaxItemZCGZXJ::DoCalculate() {
-    const TWageInput in = WageInput();
+    TWageInput in = WageInput();
     const bool foreigner = IsForeigner();
+    if (CumulativeWages(FSDYF, foreigner)) {
+        TWithholdingFacts facts;
+        if (THostDatabase* db = CurrentHostDatabase())
+            facts = WithholdingFactsOf(*db, FZZLX, FZZHM);
+        in.ZXFJKC = facts.ZXFJKC;
+        in.Earlier = EarlierWageMonths(FSDYF, FZZLX, FZZHM, facts.HireMonth);
+    }
     TWageResult r;
     switch (FCalcMode) {
     case TAX_CALC_FORWARD:
@@ -238,6 +258,17 @@ void TTaxItemZCGZXJ::DoCalculate() {
     }
     StoreResult(r);
     FFYKCBZ = r.FYKCBZ;
+    const TCumulativeFigures& y = r.Year;
+    FRZYS = y.Months;
+    FZXFJKC = r.Cumulative ? in.ZXFJKC : rtl::Currency();
+    FLJSRE = y.LJSRE;
+    FLJMSSD = y.LJMSSD;
+    FLJKC = y.LJKC;
+    FLJJCFY = y.LJJCFY;
+    FLJZXFJKC = y.LJZXFJKC;
+    FLJYNSE = y.LJYNSE;
+    FLJJMSE = y.LJJMSE;
+    FLJYKJSE = y.LJYKJSE;
 }
 
 void TTaxItemZCGZXJ::CheckKindFields(TFieldFailures& failures) {
@@ -299,6 +330,9 @@ void TTaxItemQNYCXJJ::Assign(IBusinessObject* source) {
 }
 
 rtl::Currency TTaxItemQNYCXJJ::Shortfall() {
+    // From 2019-01 the bonus is taxed on its own.
+    if (PeriodNumber(FSDYF) >= FirstCumulativePeriod)
+        return rtl::Currency();
     if (FBelowStandardDiffGiven)
         return NotBelowZero(-FBelowStandardDiff);
     const bool foreigner = IsForeigner();
@@ -312,13 +346,14 @@ rtl::Currency TTaxItemQNYCXJJ::Shortfall() {
 
 void TTaxItemQNYCXJJ::DoCalculate() {
     const TBonusInput in{FSRE, Shortfall()};
+    const bool foreigner = IsForeigner();
     TBonusResult r;
     switch (FCalcMode) {
     case TAX_CALC_FORWARD:
-        r = CalcBonus(in, FSDYF);
+        r = CalcBonus(in, FSDYF, foreigner);
         break;
     case TAX_CALC_FROM_AFTER_TAX:
-        r = ReverseBonusFromAfterTax(in, StartingFigure(FSRE, "税后所得"), FSDYF);
+        r = ReverseBonusFromAfterTax(in, StartingFigure(FSRE, "税后所得"), FSDYF, foreigner);
         break;
     default:
         RaiseUnsupportedMode("全年一次性奖金收入");
@@ -336,13 +371,14 @@ RTL_PUBLISHED(TTaxItemLWBC) {
 
 void TTaxItemLWBC::DoCalculate() {
     const TLabourInput in{FSRE, FYXKCSF};
+    const bool foreigner = IsForeigner();
     TLabourResult r;
     switch (FCalcMode) {
     case TAX_CALC_FORWARD:
-        r = CalcLabour(in);
+        r = CalcLabour(in, FSDYF, foreigner);
         break;
     case TAX_CALC_FROM_AFTER_TAX:
-        r = ReverseLabourFromAfterTax(in, StartingFigure(FSRE, "税后所得"));
+        r = ReverseLabourFromAfterTax(in, StartingFigure(FSRE, "税后所得"), FSDYF, foreigner);
         break;
     default:
         RaiseUnsupportedMode("劳务报酬所得");

@@ -148,6 +148,8 @@ private:
     rtl::Currency FMSSD, FYLBX, FYLOBX, FSYBX, FZFGJJ, FQTNJ, FQTQTFY, FNJGRBF, FSYJKBXF, FYXKCSF;
     int32_t FYXLZJZBL = 0;
     std::string FBZ;
+    int32_t FRZYS = 0;
+    rtl::Currency FZXFJKC, FLJSRE, FLJMSSD, FLJKC, FLJJCFY, FLJZXFJKC, FLJYNSE, FLJJMSE, FLJYKJSE;
 };
 
 class TTaxItemQNYCXJJ : public TTaxItem, public virtual ITaxItemQNYCXJJ {

@@ -1,6 +1,9 @@
 #include "host/taxitems/TaxItemStore.h"
 
+#include "host/taxitems/TaxpayerLookup.h"
 #include "platform/rtl/Format.h"
+
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -42,22 +45,31 @@ void FieldsFromJson(TTaxItem& item, const std::string& text) {
     }
 }
 
+int64_t Agent() {
+    return CurrentAgentId();
+}
+
 std::vector<TDBValue> RowValues(TTaxItem& item) {
-    return {item.GetItemCode(), PeriodKey(item.GetPeriod()), item.GetZZLX(),      item.GetZZHM(),
+    return {item.GetItemCode(), PeriodKey(item.GetPeriod()), item.GetZZLX(),      item.GetZZHM(),    Agent(),
             item.GetXM(),       item.GetTax().raw(),         item.GetSRE().raw(), FieldsToJson(item)};
 }
 
-const char* const InsertRow = "INSERT INTO TaxItems (ItemCode, Period, ZZLX, ZZHM, XM, YNSE, SRE, Fields) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
-const char* const DeleteByKey = "DELETE FROM TaxItems WHERE ItemCode = ? AND Period = ? AND ZZLX = ? AND ZZHM = ?";
+const char* const InsertRow = "INSERT INTO TaxItems (ItemCode, Period, ZZLX, ZZHM, AgentId, XM, YNSE, SRE, Fields) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const char* const DeleteByKey =
+    "DELETE FROM TaxItems WHERE ItemCode = ? AND Period = ? AND ZZLX = ? AND ZZHM = ? AND AgentId = ?";
 
 } // namespace
 
 void EnsureTaxItemTables(THostDatabase& db) {
     db.Exec("CREATE TABLE IF NOT EXISTS TaxItems (ID INTEGER PRIMARY KEY AUTOINCREMENT, ItemCode TEXT NOT NULL, "
-            "Period TEXT NOT NULL, ZZLX TEXT NOT NULL, ZZHM TEXT NOT NULL, XM TEXT NOT NULL DEFAULT '', "
-            "YNSE INTEGER NOT NULL DEFAULT 0, SRE INTEGER NOT NULL DEFAULT 0, Fields TEXT NOT NULL)");
-    db.Exec("CREATE INDEX IF NOT EXISTS TaxItemsKey ON TaxItems (ItemCode, Period, ZZLX, ZZHM)");
+            "Period TEXT NOT NULL, ZZLX TEXT NOT NULL, ZZHM TEXT NOT NULL, AgentId INTEGER NOT NULL DEFAULT 0, "
+            "XM TEXT NOT NULL DEFAULT '', YNSE INTEGER NOT NULL DEFAULT 0, SRE INTEGER NOT NULL DEFAULT 0, "
+            "Fields TEXT NOT NULL)");
+    db.Exec("CREATE INDEX IF NOT EXISTS TaxItemsKey ON TaxItems (AgentId, ItemCode, Period, ZZLX, ZZHM)");
+    db.Exec("CREATE TABLE IF NOT EXISTS TaxpayerWithholding (AgentId INTEGER NOT NULL, ZZLX TEXT NOT NULL, "
+            "ZZHM TEXT NOT NULL, RZYF TEXT NOT NULL DEFAULT '', ZXFJKC INTEGER NOT NULL DEFAULT 0, "
+            "PRIMARY KEY (AgentId, ZZLX, ZZHM))");
 }
 
 std::string PeriodKey(const std::string& period) {
@@ -77,11 +89,11 @@ TStoreCounts StoreItems(THostDatabase& db, const std::vector<TTaxItem*>& items, 
             std::vector<TDBValue> values = RowValues(*item);
             bool replaced = false;
             if (replaceByKey)
-                replaced = db.Exec(DeleteByKey, {values[0], values[1], values[2], values[3]}) > 0;
+                replaced = db.Exec(DeleteByKey, {values[0], values[1], values[2], values[3], values[4]}) > 0;
             else if (item->StoredID() != 0) {
                 values.push_back(item->StoredID());
-                if (db.Exec("UPDATE TaxItems SET ItemCode = ?, Period = ?, ZZLX = ?, ZZHM = ?, XM = ?, YNSE = ?, "
-                            "SRE = ?, Fields = ? WHERE ID = ?",
+                if (db.Exec("UPDATE TaxItems SET ItemCode = ?, Period = ?, ZZLX = ?, ZZHM = ?, AgentId = ?, XM = ?, "
+                            "YNSE = ?, SRE = ?, Fields = ? WHERE ID = ?",
                             values) > 0) {
                     ++counts.Updated;
                     ids.push_back(item->StoredID());
@@ -105,11 +117,12 @@ TStoreCounts DeleteItems(THostDatabase& db, const std::vector<TTaxItem*>& items)
     db.Transaction([&] {
         for (TTaxItem* item : items) {
             if (item->StoredID() != 0)
-                counts.Deleted += static_cast<int>(db.Exec("DELETE FROM TaxItems WHERE ID = ?", {item->StoredID()}));
+                counts.Deleted += static_cast<int>(
+                    db.Exec("DELETE FROM TaxItems WHERE ID = ? AND AgentId = ?", {item->StoredID(), Agent()}));
             else
                 counts.Deleted +=
                     static_cast<int>(db.Exec(DeleteByKey, {item->GetItemCode(), PeriodKey(item->GetPeriod()),
-                                                           item->GetZZLX(), item->GetZZHM()}));
+                                                           item->GetZZLX(), item->GetZZHM(), Agent()}));
         }
     });
     for (TTaxItem* item : items)
@@ -119,8 +132,8 @@ TStoreCounts DeleteItems(THostDatabase& db, const std::vector<TTaxItem*>& items)
 
 std::vector<rtl::IPtr<TTaxItem>> LoadItems(THostDatabase& db, const TItemSelection& selection) {
     EnsureTaxItemTables(db);
-    std::string sql = "SELECT ID, Fields FROM TaxItems WHERE ItemCode = ?";
-    std::vector<TDBValue> params{selection.ItemCode};
+    std::string sql = "SELECT ID, Fields FROM TaxItems WHERE AgentId = ? AND ItemCode = ?";
+    std::vector<TDBValue> params{Agent(), selection.ItemCode};
     const auto narrow = [&](const std::string& value, const char* condition, std::string bound) {
         if (!value.empty()) {
             sql += condition;
@@ -146,9 +159,9 @@ std::vector<TPersonIncome> PersonsWithIncome(THostDatabase& db, const std::strin
                                              const std::string& period) {
     EnsureTaxItemTables(db);
     std::vector<TPersonIncome> persons;
-    db.Query("SELECT ZZLX, ZZHM, SUM(YNSE) FROM TaxItems WHERE ItemCode = ? AND Period = ? GROUP BY ZZLX, ZZHM "
-             "ORDER BY MIN(ID)",
-             {itemCode, PeriodKey(period)}, [&](const std::vector<TDBValue>& row) {
+    db.Query("SELECT ZZLX, ZZHM, SUM(YNSE) FROM TaxItems WHERE AgentId = ? AND ItemCode = ? AND Period = ? "
+             "GROUP BY ZZLX, ZZHM ORDER BY MIN(ID)",
+             {Agent(), itemCode, PeriodKey(period)}, [&](const std::vector<TDBValue>& row) {
                  const int64_t* tax = std::get_if<int64_t>(&row[2]);
                  persons.push_back({DBValueText(row[0]), DBValueText(row[1]), rtl::Currency::FromRaw(tax ? *tax : 0)});
              });
@@ -163,6 +176,52 @@ std::optional<TWageInput> StoredWageInput(const std::string& period, const std::
     if (items.empty())
         return std::nullopt;
     return static_cast<TTaxItemZCGZXJ&>(*items.back()).WageInput();
+}
+
+void SetWithholdingFacts(THostDatabase& db, const std::string& zzlx, const std::string& zzhm,
+                         const TWithholdingFacts& facts) {
+    EnsureTaxItemTables(db);
+    db.Exec("INSERT OR REPLACE INTO TaxpayerWithholding (AgentId, ZZLX, ZZHM, RZYF, ZXFJKC) VALUES (?, ?, ?, ?, ?)",
+            {Agent(), zzlx, zzhm, PeriodKey(facts.HireMonth), facts.ZXFJKC.raw()});
+}
+
+TWithholdingFacts WithholdingFactsOf(THostDatabase& db, const std::string& zzlx, const std::string& zzhm) {
+    EnsureTaxItemTables(db);
+    TWithholdingFacts facts;
+    db.Query("SELECT RZYF, ZXFJKC FROM TaxpayerWithholding WHERE AgentId = ? AND ZZLX = ? AND ZZHM = ?",
+             {Agent(), zzlx, zzhm}, [&](const std::vector<TDBValue>& row) {
+                 facts.HireMonth = DBValueText(row[0]);
+                 const int64_t* amount = std::get_if<int64_t>(&row[1]);
+                 facts.ZXFJKC = rtl::Currency::FromRaw(amount ? *amount : 0);
+             });
+    return facts;
+}
+
+TEarlierMonths EarlierWageMonths(const std::string& period, const std::string& zzlx, const std::string& zzhm,
+                                 const std::string& hireMonth) {
+    const std::string key = PeriodKey(period);
+    const std::string january = key.substr(0, 4) + "01";
+    TEarlierMonths earlier;
+    THostDatabase* db = CurrentHostDatabase();
+    std::string first = key;
+    if (db && !zzhm.empty() && key > january) {
+        const int before = std::stoi(key.substr(4)) - 1;
+        const std::string previous = key.substr(0, 4) + (before < 10 ? "0" : "") + std::to_string(before);
+        for (const rtl::IPtr<TTaxItem>& item : LoadItems(*db, {ItemCodeZCGZXJ, january, previous, zzlx, zzhm})) {
+            const TWageInput in = static_cast<TTaxItemZCGZXJ&>(*item).WageInput();
+            earlier.SRE += in.SRE;
+            earlier.MSSD += in.MSSD;
+            earlier.Deductions += WageDeductions(in);
+            earlier.JMSE += in.JMSE;
+            earlier.YNSE += item->GetTax();
+            first = std::min(first, PeriodKey(item->GetPeriod()));
+        }
+    }
+    const std::string hired = PeriodKey(hireMonth);
+    if (hired.size() == 6 && hired <= key)
+        first = std::max(hired, january);
+    earlier.Months = std::stoi(key.substr(4)) - std::stoi(first.substr(4));
+    return earlier;
 }
 
 } // namespace host

@@ -1,6 +1,7 @@
 #pragma once
-// The host database's table of income items: one row per item, keyed by income code, period, ID type and number;
-// the item's fields are kept exactly (money as its count of ten-thousandths).
+// The host database's table of income items: one row per item, keyed by withholding agent, income code, period,
+// ID type and number; the item's fields are kept exactly (money as its count of ten-thousandths). Every function
+// works on the items of the agent that is open (CurrentAgentId).
 
 #include "host/HostDatabase.h"
 #include "host/taxitems/TaxItem.h"
@@ -50,5 +51,21 @@ std::vector<TPersonIncome> PersonsWithIncome(THostDatabase& db, const std::strin
 
 // The stored wage item of the person and period in the running installation's database, as engine input.
 std::optional<TWageInput> StoredWageInput(const std::string& period, const std::string& zzlx, const std::string& zzhm);
+
+// What the host keeps of a taxpayer for the cumulative method, per agent: the hire month ("yyyymm", empty when
+// not known) and the monthly special additional deduction.
+struct TWithholdingFacts {
+    std::string HireMonth;
+    rtl::Currency ZXFJKC;
+};
+void SetWithholdingFacts(THostDatabase& db, const std::string& zzlx, const std::string& zzhm,
+                         const TWithholdingFacts& facts);
+TWithholdingFacts WithholdingFactsOf(THostDatabase& db, const std::string& zzlx, const std::string& zzhm);
+
+// The person's wage items stored for the months of the period's year before it, in the running installation's
+// database, summed; the months employed run from the hire month, else from the first of those months. Nothing
+// without a database.
+TEarlierMonths EarlierWageMonths(const std::string& period, const std::string& zzlx, const std::string& zzhm,
+                                 const std::string& hireMonth);
 
 } // namespace host

@@ -75,4 +75,14 @@ std::string CurrentTaxPeriod() {
     return rtl::FormatDateTime("yyyyMM", rtl::Date());
 }
 
+int64_t CurrentAgentId() {
+    if (!HasInstallation())
+        return 0;
+    try {
+        return CurrentInstallation()->AgentId();
+    } catch (const rtl::Exception&) {
+        return 0; // an installation without an agent keeps its items apart from every agent's
+    }
+}
+
 } // namespace host

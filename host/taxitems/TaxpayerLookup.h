@@ -4,6 +4,7 @@
 
 #include "platform/hostapi/TaxNsr.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -20,5 +21,8 @@ bool IsForeignTaxpayer(INsrItem* nsr);
 // current month.
 void SetCurrentPeriodSource(std::function<std::string()> source);
 std::string CurrentTaxPeriod();
+
+// The withholding agent whose items are worked on: the open installation's, else 0 (unit tests without one).
+int64_t CurrentAgentId();
 
 } // namespace host

@@ -109,6 +109,9 @@ TEST_F(CodeDicts, ZonesOfIDNumbers) {
         {"44a305198006067650", ""},
         {"440300", "广东省深圳市"},
         {"440000", "广东省"},
+        {"810000199001010011", "香港特别行政区"}, // the residence permits of Hong Kong, Macao and Taiwan residents
+        {"820000199001010011", "澳门特别行政区"},
+        {"830000199001010011", "台湾省"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(zones->NameByCode(c.Number), c.Name) << c.Number;
@@ -149,7 +152,7 @@ TEST(ZoneTable, CodesAreUniqueSortedAndUnderTheirProvince) {
             EXPECT_TRUE(provinces.count(code.substr(0, 2))) << code;
         previous = code;
     }
-    EXPECT_EQ(provinces.size(), 34u);
+    EXPECT_EQ(provinces.size(), 35u); // with 83, the residence permits of Taiwan residents
     EXPECT_GT(host::ZoneTableSize, 360u);
 }
 

@@ -34,7 +34,7 @@ TEST_F(TaxItemManager, TheHubHandsOutOneManagerPerIncome) {
     EXPECT_THROW(Wages->NewItem(item, "0103"), rtl::EConvertError);
     Bonus->NewItem(item, "0103");
     EXPECT_EQ(item->GetItemCode(), "0103");
-    EXPECT_EQ(item->GetPeriod(), "201901");
+    EXPECT_EQ(item->GetPeriod(), "201812");
     EXPECT_TRUE(rtl::Supports<host::ITaxItemQNYCXJJ>(item.get()));
     EXPECT_FALSE(rtl::Supports<host::ITaxItemZCGZXJ>(item.get()));
 }
@@ -225,19 +225,19 @@ TEST_F(TaxItemManager, QueryNsrsByIncomeOfThePeriod) {
 
     rtl::IPtr<host::INsrItems> nsrs;
     Taxpayers()->NewNsrList(nsrs);
-    EXPECT_EQ(Wages->QueryNsrsByIncome(nsrs.get(), true, "201901", host::NSR_INCOME_HAS, nullptr, 0), 2);
+    EXPECT_EQ(Wages->QueryNsrsByIncome(nsrs.get(), true, "201812", host::NSR_INCOME_HAS, nullptr, 0), 2);
     EXPECT_EQ(Names(nsrs.get()), (std::vector<std::string>{"张三", "李四"}));
-    EXPECT_EQ(Wages->QueryNsrsByIncome(nsrs.get(), true, "201901", host::NSR_INCOME_ZERO_TAX, nullptr, 0), 1);
+    EXPECT_EQ(Wages->QueryNsrsByIncome(nsrs.get(), true, "201812", host::NSR_INCOME_ZERO_TAX, nullptr, 0), 1);
     EXPECT_EQ(Names(nsrs.get()), (std::vector<std::string>{"李四"}));
-    EXPECT_EQ(Wages->QueryNsrsByIncome(nsrs.get(), false, "201901", host::NSR_INCOME_NONE, nullptr, 0), 1);
+    EXPECT_EQ(Wages->QueryNsrsByIncome(nsrs.get(), false, "201812", host::NSR_INCOME_NONE, nullptr, 0), 1);
     EXPECT_EQ(Names(nsrs.get()), (std::vector<std::string>{"李四", "王五"}));
     // Added to the list without taking anyone twice.
-    EXPECT_EQ(Wages->QueryNsrsByIncome(nsrs.get(), false, "201901", host::NSR_INCOME_HAS, nullptr, 0), 1);
+    EXPECT_EQ(Wages->QueryNsrsByIncome(nsrs.get(), false, "201812", host::NSR_INCOME_HAS, nullptr, 0), 1);
     EXPECT_EQ(Names(nsrs.get()), (std::vector<std::string>{"李四", "王五", "张三"}));
     // Another period or another income has no income.
-    EXPECT_EQ(Wages->QueryNsrsByIncome(nsrs.get(), true, "201812", host::NSR_INCOME_HAS, nullptr, 0), 0);
-    EXPECT_EQ(Labour->QueryNsrsByIncome(nsrs.get(), true, "201901", host::NSR_INCOME_NONE, nullptr, 0), 3);
-    EXPECT_EQ(Wages->QueryNsrsByIncome(nsrs.get(), true, "201901", 9, nullptr, 0), -1);
+    EXPECT_EQ(Wages->QueryNsrsByIncome(nsrs.get(), true, "201811", host::NSR_INCOME_HAS, nullptr, 0), 0);
+    EXPECT_EQ(Labour->QueryNsrsByIncome(nsrs.get(), true, "201812", host::NSR_INCOME_NONE, nullptr, 0), 3);
+    EXPECT_EQ(Wages->QueryNsrsByIncome(nsrs.get(), true, "201812", 9, nullptr, 0), -1);
     EXPECT_EQ(ManagerError(Wages.get())->GetText(), "[TTaxItemManager.QueryNsrsByIncome]收入查询方式[9]不正确。");
 }
 

@@ -15,7 +15,7 @@ protected:
     }
     rtl::IPtr<host::ITaxPlanCase> AddCase(const char* wage, const char* bonus) {
         rtl::IPtr<host::ITaxPlanCase> c;
-        Planner->NewCase("201901", c);
+        Planner->NewCase("201812", c);
         c->SetMonthWage(M(wage));
         c->SetBonus(M(bonus));
         List->AddCase(c.get());

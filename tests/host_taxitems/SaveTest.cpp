@@ -13,7 +13,7 @@ using taxitemstest::T;
 class TaxItemSave : public taxitemstest::TaxItems {
 protected:
     rtl::IPtr<host::ITaxItem> Calculated(host::ITaxItemManager* manager, const char* name, const char* id,
-                                         const char* sre, const char* period = "201901") {
+                                         const char* sre, const char* period = "201812") {
         rtl::IPtr<host::ITaxItem> item = NewItem(manager, name, id);
         item->SetPeriod(period);
         item->SetSRE(M(sre));
@@ -95,7 +95,7 @@ TEST_F(TaxItemSave, InsertingAPersonsWageAgainReplacesIt) {
         Save(Wages.get(), List(Wages.get(), {Calculated(Wages.get(), "张三", "1", "12000")}).get(), "SAVETYPE=INSERT;"),
         0);
     EXPECT_NE(TakeReport(Wages.get()).find("新增0条，更新1条。"), std::string::npos);
-    auto found = Query(Wages.get(), "0101", "201901", "201901");
+    auto found = Query(Wages.get(), "0101", "201812", "201812");
     ASSERT_EQ(found->GetCount(), 1);
     rtl::IPtr<host::ITaxItem> item;
     found->GetTaxItem(0, item);
@@ -137,24 +137,24 @@ TEST_F(TaxItemSave, LabourIsAddedAndDeletedAsQueried) {
                        "SAVETYPE=INSERT;"),
                   0);
     TakeReport(Labour.get());
-    auto found = Query(Labour.get(), "0401", "201901", "201901");
+    auto found = Query(Labour.get(), "0401", "201812", "201812");
     ASSERT_EQ(found->GetCount(), 2);
     EXPECT_EQ(Save(Labour.get(), found.get(), "SAVETYPE=DELETE;"), 0);
     EXPECT_EQ(ManagerError(Labour.get())->GetText(), "成功删除劳务报酬所得2条记录。");
-    EXPECT_EQ(Query(Labour.get(), "0401", "201901", "201901")->GetCount(), 0);
+    EXPECT_EQ(Query(Labour.get(), "0401", "201812", "201812")->GetCount(), 0);
     EXPECT_EQ(Save(Labour.get(), found.get(), "SAVETYPE=MERGE;"), -1);
     EXPECT_EQ(ManagerError(Labour.get())->GetText(), "保存方式[SAVETYPE=MERGE;]不正确。");
 }
 
 TEST_F(TaxItemSave, QueriesSelectByPeriodCodeAndPerson) {
-    auto list = List(Wages.get(), {Calculated(Wages.get(), "张三", "1", "10000", "201812"),
-                                   Calculated(Wages.get(), "张三", "1", "10000", "201901"),
-                                   Calculated(Wages.get(), "李四", "2", "9000", "201901")});
+    auto list = List(Wages.get(), {Calculated(Wages.get(), "张三", "1", "10000", "201811"),
+                                   Calculated(Wages.get(), "张三", "1", "10000", "201812"),
+                                   Calculated(Wages.get(), "李四", "2", "9000", "201812")});
     ASSERT_EQ(Save(Wages.get(), list.get(), "SAVETYPE=INSERT;"), 0);
     TakeReport(Wages.get());
-    EXPECT_EQ(Query(Wages.get(), "0101", "201901", "201901")->GetCount(), 2);
-    EXPECT_EQ(Query(Wages.get(), "0101", "201812", "201901")->GetCount(), 3);
-    EXPECT_EQ(Query(Wages.get(), "0101", "", "201812")->GetCount(), 1);
+    EXPECT_EQ(Query(Wages.get(), "0101", "201812", "201812")->GetCount(), 2);
+    EXPECT_EQ(Query(Wages.get(), "0101", "201811", "201812")->GetCount(), 3);
+    EXPECT_EQ(Query(Wages.get(), "0101", "", "201811")->GetCount(), 1);
     EXPECT_EQ(Query(Wages.get(), "0101", "", "", "1")->GetCount(), 2);
     EXPECT_EQ(Query(Wages.get(), "0401", "", "")->GetCount(), 0);
     EXPECT_EQ(Query(Bonus.get(), "", "", "")->GetCount(), 0);

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         Db = std::make_shared<host::THostDatabase>(":memory:");
         host::SetCurrentHostDatabase(Db);
-        host::SetCurrentPeriodSource([] { return std::string("201901"); });
+        host::SetCurrentPeriodSource([] { return std::string("201812"); });
         Service = rtl::As<host::IReportManagerService>(host::CreateServiceInstance(host::IReportManagerService::IID));
         Service->GetZCGZXJManager(Wages);
         Service->GetQNYCXJJManager(Bonus);

@@ -72,7 +72,7 @@ protected:
     }
     static void Declare() {
         host::CurrentInstallation()->Database()->Exec(
-            "INSERT INTO Declaration(AgentId, ReportCode, Period) VALUES (1, 'SB0603', '202001')", {});
+            "INSERT INTO Declaration(AgentId, ReportCode, Period) VALUES (1, 'SB0603', '201812')", {});
     }
     static void RegisterThree() {
         zovtest::RegisterTaxpayer("张三", ZhangSan, 0);
@@ -152,7 +152,7 @@ TEST_F(TBhsfsqHandOverTest, ADeclaredMonthTakesNothing) {
     AddRow(*mgr, "张三", ZhangSan, "9710");
     host::UIScript().Clear();
     EXPECT_EQ(mgr->ImportToDKDJ(nullptr), -1);
-    EXPECT_EQ(mgr->GetErrorInfo()->GetText(), "发放月份[202001]已经申报，不能导入。");
+    EXPECT_EQ(mgr->GetErrorInfo()->GetText(), "发放月份[201812]已经申报，不能导入。");
     EXPECT_TRUE(host::UIScript().Transcript().empty());
     EXPECT_TRUE(Stored(*mgr).empty());
     EXPECT_EQ(mgr->GetItems()->GetCount(), 1);
@@ -278,7 +278,7 @@ protected:
 TEST_F(TBhsfsqLabourTest, YesAddsToTheMonth) {
     host::UIScript().PushAnswer("是");
     ASSERT_EQ(Mgr->ImportToDKDJ(nullptr), 0) << Mgr->GetErrorInfo()->GetAllText();
-    EXPECT_EQ(Question(), "202001所得月份已经存在劳务报酬数据，是否追加数据？\r\n选择[是]将追加数据，选择[否]将清除当前"
+    EXPECT_EQ(Question(), "201812所得月份已经存在劳务报酬数据，是否追加数据？\r\n选择[是]将追加数据，选择[否]将清除当前"
                           "所得月份数据后再导入，请选择。");
     EXPECT_EQ(Mgr->GetErrorInfo()->GetText(), "成功导入代扣代缴1条记录。");
     EXPECT_EQ(Stored(*Mgr), (std::vector<std::string>{"张三 10000.00 1600.00", "李四 4000.00 640.00"}));
@@ -305,7 +305,7 @@ class TBhsfsqReplaceTest : public TBhsfsqLabourTest {
 protected:
     void ReplaceAndExpectTheMonthKept() {
         Mgr->ImportToDKDJ(nullptr);
-        EXPECT_EQ(Question().substr(0, 6), "202001");
+        EXPECT_EQ(Question().substr(0, 6), "201812");
         EXPECT_EQ(Stored(*Mgr), Before) << Mgr->GetErrorInfo()->GetAllText();
         EXPECT_THAT(Names(*Mgr), testing::Contains("李四")) << "nothing was handed over";
     }
@@ -315,7 +315,7 @@ TEST_F(TBhsfsqReplaceTest, InADeclaredMonth) {
     Declare();
     host::UIScript().PushAnswer("否");
     ReplaceAndExpectTheMonthKept();
-    EXPECT_EQ(Mgr->GetErrorInfo()->GetText(), "发放月份[202001]已经申报，不能导入。");
+    EXPECT_EQ(Mgr->GetErrorInfo()->GetText(), "发放月份[201812]已经申报，不能导入。");
 }
 
 TEST_F(TBhsfsqReplaceTest, WithAnUnregisteredTaxpayer) {

@@ -75,7 +75,7 @@ protected:
         std::vector<std::string> rows;
         host::CurrentInstallation()->Database()->Query(
             "SELECT XM, printf('%.2f', BYXZ), printf('%.2f', QNYCXJJ), printf('%.2f', YLBX), BZ FROM CHGJ_GZXJMXB "
-            "WHERE KJYWRID = 1 AND SDYF = '202001' ORDER BY ZZHM",
+            "WHERE KJYWRID = 1 AND SDYF = '201812' ORDER BY ZZHM",
             {}, [&](const std::vector<host::TDBValue>& r) {
                 std::string line;
                 for (size_t i = 0; i < r.size(); ++i) {

@@ -105,10 +105,10 @@ TEST_F(SSCHHandOverTest, ADeclaredMonthTakesNothing) {
     zovtest::RegisterTaxpayer("张三", "11010519680918807X", 0);
     zovtest::RegisterTaxpayer("李四", "110108199802047103", 0);
     host::CurrentInstallation()->Database()->Exec(
-        "INSERT INTO Declaration(AgentId, ReportCode, Period) VALUES (1, 'SB0603', '202001')", {});
+        "INSERT INTO Declaration(AgentId, ReportCode, Period) VALUES (1, 'SB0603', '201812')", {});
     rtl::IPtr<zov::ISSCHItems> items = TwoRows();
     EXPECT_EQ(Manager->ImportToDKDJ(items.get(), nullptr), -1);
-    EXPECT_EQ(Errors->GetText(), "发放月份[202001]已经申报，不能导入。");
+    EXPECT_EQ(Errors->GetText(), "发放月份[201812]已经申报，不能导入。");
     EXPECT_TRUE(HostItems(&zov::GetZCGZXJManager).empty());
 }
 
@@ -140,7 +140,7 @@ TEST_F(SSCHHandOverTest, TheDetailHasOneRowPerEmployee) {
     const auto sheet = ReadWorkbook(file, 5, 21);
     const std::vector<std::string>& first = sheet[2];
     EXPECT_EQ(std::vector<std::string>(first.begin(), first.begin() + 8),
-              (std::vector<std::string>{"0001", "张三", "居民身份证", "11010519680918807X", "2020年01月", "10001",
+              (std::vector<std::string>{"0001", "张三", "居民身份证", "11010519680918807X", "2018年12月", "10001",
                                         "36000", "46001"}));
     EXPECT_EQ(first[8], "0");
     EXPECT_EQ(first[19], "1370.1");

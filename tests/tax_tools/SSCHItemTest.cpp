@@ -144,7 +144,7 @@ TEST_F(TSSCHItemTest, ARowPlannedBeforeKeepsItsLastPlanWhenAPassFails) {
     ASSERT_EQ(row->DoSSCH(), 0);
     row->SetCHQQNYCXJJ(Yuan("50000"));
     // Without an installation the host has no pay period; the pass fails after both items were recalculated.
-    host::SetCurrentPeriodSource([] { return std::string("202001"); });
+    host::SetCurrentPeriodSource([] { return std::string("201812"); });
     host::CloseInstallation();
     EXPECT_EQ(row->DoSSCH(), -1);
     rtl::IPtr<host::IErrorInfo> errors;

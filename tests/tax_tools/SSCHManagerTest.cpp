@@ -240,8 +240,8 @@ TEST_F(SSCHManagerTest, InsertedRowsLoadBackAndArePlanned) {
 
     // Amounts are stored rounded to the fen, halves away from zero.
     EXPECT_EQ(Select("SELECT KJYWRID, SDYF, GH, BYXZ, QNYCXJJ, ZFGJJ, BZ FROM CHGJ_GZXJMXB ORDER BY GH"),
-              (std::vector<std::vector<std::string>>{{"1", "202001", "001", "10000", "0", "0", "备注一"},
-                                                     {"1", "202001", "002", "1234.57", "20000", "100.1", ""}}));
+              (std::vector<std::vector<std::string>>{{"1", "201812", "001", "10000", "0", "0", "备注一"},
+                                                     {"1", "201812", "002", "1234.57", "20000", "100.1", ""}}));
 
     rtl::IPtr<zov::ISSCHItems> loaded = Load();
     ASSERT_EQ(loaded->GetCount(), 3);

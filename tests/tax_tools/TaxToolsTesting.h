@@ -26,7 +26,7 @@ protected:
         FDir = tmpl;
         host::OpenInstallation(FDir, ":memory:");
         host::CurrentInstallation()->Database()->Exec(
-            "INSERT INTO Company(AgentId, Name, Folder, CurrentPeriod) VALUES (1, '测试单位', 'agent1', '202001')", {});
+            "INSERT INTO Company(AgentId, Name, Folder, CurrentPeriod) VALUES (1, '测试单位', 'agent1', '201812')", {});
         host::SetCurrentPeriodSource([] { return host::CurrentInstallation()->CurrentPeriod(); });
         host::UIScript().Clear();
     }

@@ -1,0 +1,44 @@
+#include "host/sysinfo/Installation.h"
+#include "host/taxitems/TaxItem.h"
+#include "host/taxitems/TaxItemStore.h"
+#include "host/taxitems/TaxpayerLookup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The sample installation's current-year agent: every stored wage item is what the host calculates from the
+// months before it, so a fresh installation shows cumulative withholding that adds up.
+TEST(SampleYear, StoredWagesOfTheCurrentYearAgentAreTheHostsOwnFigures) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zov-sample-year-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(std::string(ZOV_SOURCE_DIR) + "/samples", dir, std::filesystem::copy_options::recursive);
+    host::OpenInstallation(dir.string());
+    host::CurrentInstallation()->WriteConfig(host::TConfigScope::System, "Company", "AgentId", "2");
+    EXPECT_EQ(host::CurrentTaxPeriod(), "202612");
+    const auto items =
+        host::LoadItems(*host::CurrentInstallation()->Database(), {host::ItemCodeZCGZXJ, {}, {}, {}, {}});
+    EXPECT_EQ(items.size(), 33u); // three employees, January to November
+    for (const rtl::IPtr<host::TTaxItem>& stored : items) {
+        rtl::IPtr<host::TTaxItem> item = host::NewTaxItem(host::ItemCodeZCGZXJ);
+        item->Assign(stored.get());
+        ASSERT_EQ(item->Calculate(0), 0);
+        const std::string what = stored->GetXM() + " " + stored->GetPeriod();
+        EXPECT_EQ(item->GetTax(), stored->GetTax()) << what;
+        EXPECT_EQ(item->GetValueByName("LJYNSE"), stored->GetValueByName("LJYNSE")) << what;
+        EXPECT_EQ(item->GetValueByName("RZYS"), stored->GetValueByName("RZYS")) << what;
+    }
+    // The first agent keeps its own period and sees none of them.
+    host::CurrentInstallation()->WriteConfig(host::TConfigScope::System, "Company", "AgentId", "1");
+    EXPECT_TRUE(
+        host::LoadItems(*host::CurrentInstallation()->Database(), {host::ItemCodeZCGZXJ, {}, {}, {}, {}}).empty());
+    host::CloseInstallation();
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
