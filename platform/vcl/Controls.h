@@ -181,6 +181,12 @@ public:
     static TControl* CaptureControl();
 
     TPoint ClientToParent(TPoint p, const TWinControl* ancestor) const;
+    // Client and screen coordinates: the control without parent at the top of the chain (a form, a popup) lies at
+    // its Left and Top on the screen.
+    TPoint ClientToScreen(TPoint p) const { return ClientToParent(p, nullptr); }
+    TPoint ScreenToClient(TPoint p) const;
+    // A form resource places a component read inside another: a control takes a windowed one as its parent.
+    void SetParentComponent(TComponent* value) override;
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -204,6 +210,9 @@ protected:
     void CMMouseEnter(TMessage& msg);
     void CMMouseLeave(TMessage& msg);
     void CMTextChanged(TMessage& msg);
+    // A right-button release shows the popup menu of this control, or else of the nearest parent that has one, at
+    // the mouse when its AutoPopup is on.
+    virtual void ContextPopup(TPoint p);
     void CMColorChanged(TMessage& msg);
     void CMParentColorChanged(TMessage& msg);
     void CMParentFontChanged(TMessage& msg);
@@ -299,7 +308,9 @@ public:
     // The windowless children into dc, whose origin is this control's client origin.
     void PaintControls(gdi::HDC dc);
 
-    // Key input: KeyDown and KeyPress swallow a key that a handler sets to 0 or #0.
+    // Key input: KeyDown and KeyPress swallow a key that a handler sets to 0 or #0. A key that OnKeyDown leaves
+    // goes to the open popup of this control (a dropped list) before the control's own handling; WM_SYSKEYDOWN
+    // (a key with Alt) arrives as KeyDown with ssAlt.
     virtual void KeyDown(uint16_t& key, TShiftState shift);
     virtual void KeyPress(char& key);
     TKeyEvent OnKeyDown;
@@ -333,6 +344,7 @@ protected:
     void WMPaint(TMessage& msg);
     void WMKeyDown(TMessage& msg);
     void WMChar(TMessage& msg);
+    void WMMouseWheel(TMessage& msg);
     void CMShowingChanged(TMessage& msg);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/ControlsInternal.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Popups.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowClass.h"
 
@@ -53,7 +54,9 @@ VCL_MESSAGES(TWinControl) {
     table.Add(WM_ERASEBKGND, &TWinControl::WMEraseBkgnd);
     table.Add(win::WM_PAINT, &TWinControl::WMPaint);
     table.Add(win::WM_KEYDOWN, &TWinControl::WMKeyDown);
+    table.Add(win::WM_SYSKEYDOWN, &TWinControl::WMKeyDown);
     table.Add(win::WM_CHAR, &TWinControl::WMChar);
+    table.Add(WM_MOUSEWHEEL, &TWinControl::WMMouseWheel);
     table.Add(CM_SHOWINGCHANGED, &TWinControl::CMShowingChanged);
 }
 
@@ -324,6 +327,8 @@ void TWinControl::DoExit() {
 void TWinControl::KeyDown(uint16_t& key, TShiftState shift) {
     if (OnKeyDown)
         OnKeyDown(this, key, shift);
+    if (key != 0 && PopupTakesKey(this, key, shift))
+        key = 0;
 }
 
 void TWinControl::KeyPress(char& key) {
@@ -332,18 +337,29 @@ void TWinControl::KeyPress(char& key) {
 }
 
 void TWinControl::WMKeyDown(TMessage& msg) {
+    GSwallowChar = 0;
     auto key = static_cast<uint16_t>(msg.WParam);
-    KeyDown(key, {});
+    KeyDown(key, msg.Msg == win::WM_SYSKEYDOWN ? TShiftState{ssAlt} : TShiftState{});
     msg.WParam = key;
     // A swallowed key answers 0 and goes no further.
     msg.Result = key == 0 ? 0 : 1;
 }
 
 void TWinControl::WMChar(TMessage& msg) {
+    if (GSwallowChar != 0 && msg.WParam == GSwallowChar) {
+        GSwallowChar = 0;
+        msg.Result = 0;
+        return;
+    }
     auto ch = static_cast<char>(msg.WParam);
     KeyPress(ch);
     msg.WParam = static_cast<unsigned char>(ch);
     msg.Result = ch == 0 ? 0 : 1;
+}
+
+void TWinControl::WMMouseWheel(TMessage& msg) {
+    if (TPopupWindow* popup = PopupOf(this))
+        popup->PopupWheel(static_cast<int16_t>((msg.WParam >> 16) & 0xFFFF));
 }
 
 void TWinControl::CMShowingChanged(TMessage&) {
@@ -427,6 +443,10 @@ void TWinControl::WndProc(TMessage& msg) {
         }
         TControl* target =
             GCaptureControl && IsDescendant(GCaptureControl, this) ? GCaptureControl : DeepestAt(this, p, false);
+        const bool press = msg.Msg == WM_LBUTTONDOWN || msg.Msg == WM_LBUTTONDBLCLK || msg.Msg == WM_RBUTTONDOWN ||
+                           msg.Msg == WM_MBUTTONDOWN;
+        if (press && Screen().PopupCount() > 0 && ClosePopupsForMouseDown(target))
+            return;
         if (target != this) {
             TMessage m = msg;
             m.LParam = LParamOf(ToTarget(this, target, p));
