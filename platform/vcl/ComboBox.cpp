@@ -268,6 +268,8 @@ VCL_MESSAGES(TCustomComboBox) {
 
 TCustomComboBox::TCustomComboBox(TComponent* owner)
     : TCustomControl(owner), FItems(std::make_unique<TComboStrings>(*this)) {
+    // OnClick tells of a choice, not of a press on the box.
+    FControlStyle.Exclude(csClickEvents);
     SetParentColor(false);
     SetColor(gdi::clWindow);
     SetTabStop(true);
