@@ -5,6 +5,8 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
 
+#include "tests/support/WinInput.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -186,19 +188,7 @@ TEST_F(DatePicker, ColoursFollowHoverAndEnabled) {
 
 namespace {
 
-vcl::LPARAM Pos(gdi::TPoint p) {
-    return static_cast<vcl::LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(p.Y)) << 16) |
-                                    static_cast<uint16_t>(p.X));
-}
-
-gdi::TPoint Centre(const gdi::TRect& r) {
-    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-}
-
-void Click(vcl::TWinControl& target, gdi::TPoint p) {
-    win::SendMessage(target.Handle(), vcl::WM_LBUTTONDOWN, 0, Pos(p));
-    win::SendMessage(target.Handle(), vcl::WM_LBUTTONUP, 0, Pos(p));
-}
+using namespace testing_input;
 
 TEST_F(DatePicker, TheButtonDropsTheCalendarAndAPickedDaySetsTheDateAsTypingDoes) {
     Picker->SetDateTime(rtl::EncodeDateTime(2026, 3, 15, 8, 30, 0, 0));

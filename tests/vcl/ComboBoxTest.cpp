@@ -4,6 +4,8 @@
 #include "platform/vcl/Keys.h"
 #include "platform/win/Window.h"
 
+#include "tests/support/WinInput.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,19 +15,7 @@ using namespace vcl;
 
 namespace {
 
-LPARAM Pos(TPoint p) {
-    return static_cast<LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(p.Y)) << 16) | static_cast<uint16_t>(p.X));
-}
-
-TPoint Centre(const TRect& r) {
-    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-}
-
-// Input as a script driver delivers it: messages to the window's handle, in its client coordinates.
-void Click(TWinControl& target, TPoint p) {
-    win::SendMessage(target.Handle(), WM_LBUTTONDOWN, 0, Pos(p));
-    win::SendMessage(target.Handle(), WM_LBUTTONUP, 0, Pos(p));
-}
+using namespace testing_input;
 
 void Key(TWinControl& target, uint16_t key, UINT msg = win::WM_KEYDOWN) {
     win::SendMessage(target.Handle(), msg, key, 0);

@@ -5,6 +5,8 @@
 #include "platform/vcl/Resources.h"
 #include "platform/win/Window.h"
 
+#include "tests/support/WinInput.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,18 +16,7 @@ using namespace vcl;
 
 namespace {
 
-LPARAM Pos(TPoint p) {
-    return static_cast<LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(p.Y)) << 16) | static_cast<uint16_t>(p.X));
-}
-
-TPoint Centre(const TRect& r) {
-    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-}
-
-void Click(TWinControl& target, TPoint p) {
-    win::SendMessage(target.Handle(), WM_LBUTTONDOWN, 0, Pos(p));
-    win::SendMessage(target.Handle(), WM_LBUTTONUP, 0, Pos(p));
-}
+using namespace testing_input;
 
 // The operator menu of the batch edit: five operations, a separator, and a disabled item.
 constexpr const char* FormText = R"(object F: TForm

@@ -3,24 +3,15 @@
 #include "platform/vcl/Keys.h"
 #include "platform/win/Window.h"
 
+#include "tests/support/WinInput.h"
+
 #include <gtest/gtest.h>
 
 using namespace vcl;
 
 namespace {
 
-LPARAM Pos(TPoint p) {
-    return static_cast<LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(p.Y)) << 16) | static_cast<uint16_t>(p.X));
-}
-
-TPoint Centre(const TRect& r) {
-    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-}
-
-void Click(TWinControl& target, TPoint p) {
-    win::SendMessage(target.Handle(), WM_LBUTTONDOWN, 0, Pos(p));
-    win::SendMessage(target.Handle(), WM_LBUTTONUP, 0, Pos(p));
-}
+using namespace testing_input;
 
 rtl::TDateTime D(int y, int m, int d) {
     return rtl::EncodeDate(y, m, d);
