@@ -36,15 +36,9 @@ std::string Utf8Of(uint32_t cp) {
     return s;
 }
 
+// ASCII case ignored, as the list's search does.
 bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(text[i]) != lower(prefix[i]))
-            return false;
-    }
-    return true;
+    return text.size() >= prefix.size() && rtl::SameText(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
 } // namespace
