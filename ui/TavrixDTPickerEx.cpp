@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zov {
 
@@ -83,6 +84,11 @@ TTavrixDTPickerEx::TTavrixDTPickerEx(vcl::TComponent* owner) : TCustomControl(ow
     SetTabStop(true);
     SetBounds(Left(), Top(), 186, 21);
     SetFormat({});
+}
+
+TTavrixDTPickerEx::~TTavrixDTPickerEx() {
+    // The calendar goes first: closing it must not reach a picker half destroyed.
+    delete std::exchange(FCalendar, nullptr);
 }
 
 void TTavrixDTPickerEx::SetColour(gdi::TColor& field, gdi::TColor value) {
@@ -200,10 +206,56 @@ void TTavrixDTPickerEx::TypeDigit(char digit) {
         --day;
     if (!rtl::TryEncodeDate(year, month, day, date) || !rtl::TryEncodeTime(hour, minute, second, 0, time))
         return; // an impossible field (month 13, hour 25) leaves the value as it was
-    SetDateTime(date + time);
+    UserSetDate(date + time);
+}
+
+void TTavrixDTPickerEx::UserSetDate(rtl::TDateTime value) {
+    SetDateTime(value);
     Change();
     if (OnChange)
         OnChange(this);
+}
+
+bool TTavrixDTPickerEx::DroppedDown() const {
+    return FCalendar && FCalendar->IsOpen();
+}
+
+vcl::TCalendarPopup* TTavrixDTPickerEx::Calendar() const {
+    return DroppedDown() ? FCalendar : nullptr;
+}
+
+void TTavrixDTPickerEx::SetDroppedDown(bool value) {
+    if (value == DroppedDown())
+        return;
+    if (!value) {
+        FCalendar->ClosePopup();
+        return;
+    }
+    if (!FCalendar) {
+        FCalendar = new vcl::TCalendarPopup(nullptr);
+        FCalendar->SetPopupOwner(this);
+        FCalendar->Calendar()->OnSelect = [this](vcl::TObject*) { CalendarSelect(); };
+        FCalendar->OnCloseUp = [this](vcl::TObject*) { Invalidate(); };
+    }
+    FCalendar->Calendar()->Font()->Assign(Font());
+    FCalendar->Calendar()->SetDate(FDateTime);
+    SetHighlight(true);
+    FCalendar->DropDownUnder(this);
+}
+
+// The calendar closes before the value changes, so that the change handlers see it closed.
+void TTavrixDTPickerEx::CalendarSelect() {
+    const rtl::TDateTime day = FCalendar->Calendar()->Date();
+    FCalendar->ClosePopup();
+    FTyped.clear();
+    if (std::floor(FDateTime) != day)
+        UserSetDate(day + rtl::TimeOf(FDateTime));
+}
+
+gdi::TRect TTavrixDTPickerEx::ButtonRect() const {
+    const gdi::TRect whole = ClientRect();
+    const gdi::TRect client{whole.Left + 2, whole.Top + 2, whole.Right - 2, whole.Bottom - 2};
+    return {client.Right - ThumbWidth, client.Top + 1, client.Right - 1, client.Bottom - 1};
 }
 
 void TTavrixDTPickerEx::Change() {
@@ -225,6 +277,11 @@ void TTavrixDTPickerEx::MoveToField(int step) {
 
 void TTavrixDTPickerEx::KeyDown(uint16_t& key, vcl::TShiftState shift) {
     TCustomControl::KeyDown(key, shift);
+    if (key == vcl::VK_F4 || ((key == vcl::VK_DOWN || key == vcl::VK_UP) && shift.Contains(vcl::ssAlt))) {
+        SetDroppedDown(true);
+        key = 0;
+        return;
+    }
     if (key == vcl::VK_LEFT || key == vcl::VK_RIGHT)
         MoveToField(key == vcl::VK_LEFT ? -1 : 1);
 }
@@ -265,8 +322,11 @@ void TTavrixDTPickerEx::CMMouseLeave(vcl::TMessage& msg) {
 
 void TTavrixDTPickerEx::MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int32_t x, int32_t y) {
     TCustomControl::MouseDown(button, shift, x, y);
-    if (button == vcl::mbLeft)
-        SetHighlight(true);
+    if (button != vcl::mbLeft)
+        return;
+    SetHighlight(true);
+    if (gdi::PtInRect(ButtonRect(), {x, y}))
+        SetDroppedDown(!DroppedDown());
 }
 
 void TTavrixDTPickerEx::MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int32_t x, int32_t y) {
@@ -314,7 +374,7 @@ void TTavrixDTPickerEx::Paint() {
     c.Brush().SetStyle(gdi::bsClear);
     c.Rectangle(client);
 
-    const gdi::TRect button{client.Right - ThumbWidth, client.Top + 1, client.Right - 1, client.Bottom - 1};
+    const gdi::TRect button = ButtonRect();
     c.Brush().SetStyle(gdi::bsSolid);
     c.Brush().SetColor(FHighlight ? FFousedBtnBackColor : FUnFousedBtnBackColor);
     c.FillRect(button);

@@ -1,10 +1,12 @@
 #pragma once
 // The module's date field: a date-time picker with a flat look of its own (a coloured double frame, a flat drop-down
 // button with a drawn arrow, colours that follow focus and hover), fixed display formats, Enter acting as Tab, and
-// editing that moves on from the year to the month to the day while the user types.
+// editing that moves on from the year to the month to the day while the user types. Its button (or Alt+Down, F4)
+// drops a month calendar down; a day picked there sets the date as typing does, firing OnChange.
 
 #include "platform/rtl/DateTime.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/MonthCalendar.h"
 
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ class TTavrixDTPickerEx : public vcl::TCustomControl {
 
 public:
     explicit TTavrixDTPickerEx(vcl::TComponent* owner);
+    ~TTavrixDTPickerEx() override;
 
     gdi::TColor FocusedBorderColor() const { return FFocusedBorderColor; }
     void SetFocusedBorderColor(gdi::TColor value) { SetColour(FFocusedBorderColor, value); }
@@ -63,6 +66,14 @@ public:
     int EditedPart() const { return FEditedPart; }
     bool Highlighted() const { return FHighlight; }
 
+    // The calendar dropped down under the field; the keys go to it while it is open (Enter picks, Esc closes).
+    bool DroppedDown() const;
+    void SetDroppedDown(bool value);
+    // The calendar while it is dropped (to reach its days like a user), else nullptr.
+    vcl::TCalendarPopup* Calendar() const;
+    // The drop-down button, in client coordinates.
+    gdi::TRect ButtonRect() const;
+
     void KeyPress(char& key) override;
     void KeyDown(uint16_t& key, vcl::TShiftState shift) override;
     void MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int32_t x, int32_t y) override;
@@ -87,6 +98,9 @@ private:
     void SetColour(gdi::TColor& field, gdi::TColor value);
     void SetHighlight(bool value);
     void TypeDigit(char digit);
+    // A new value from the user: the change path of typing and of the calendar alike.
+    void UserSetDate(rtl::TDateTime value);
+    void CalendarSelect();
     void MoveToField(int step);
     std::string PartText(const TPart& part) const;
 
@@ -107,6 +121,7 @@ private:
     int FEditedPart = 0;
     std::string FTyped;
     bool FHighlight = false;
+    vcl::TCalendarPopup* FCalendar = nullptr;
 };
 
 } // namespace zov

@@ -618,6 +618,44 @@ bool FrameRect(HDC dc, const TRect& r, HBRUSH brush) {
     return true;
 }
 
+namespace {
+
+// The pixels the outline's lines cover (as DeviceLine draws them, every vertex included), as a mask over box.
+std::vector<bool> OutlineMask(const std::vector<TPoint>& d, const TRect& box) {
+    std::vector<bool> mask(static_cast<size_t>(box.Width()) * static_cast<size_t>(box.Height()));
+    auto mark = [&](int32_t x, int32_t y) {
+        mask[static_cast<size_t>(y - box.Top) * static_cast<size_t>(box.Width()) + static_cast<size_t>(x - box.Left)] =
+            true;
+    };
+    for (size_t i = 0; i < d.size(); ++i) {
+        const TPoint a = d[i], b = d[(i + 1) % d.size()];
+        const int32_t dx = std::abs(b.X - a.X), dy = std::abs(b.Y - a.Y);
+        const int32_t sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
+        int32_t err = dx - dy, x = a.X, y = a.Y;
+        for (;;) {
+            mark(x, y);
+            if (x == b.X && y == b.Y)
+                break;
+            const int32_t e2 = 2 * err;
+            if (e2 > -dy) {
+                err -= dy;
+                x += sx;
+            }
+            if (e2 < dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+    return mask;
+}
+
+} // namespace
+
+// The brush fills the pixels whose centres lie inside (so that shapes sharing an edge neither overlap nor leave a
+// gap, and a pen-less shape leaves out its last column and row as GDI does). With a pen, the fill also reaches the
+// outline wherever the line steps left pixels between it and the centre-sampled interior, so that a small triangle
+// drawn with pen and brush comes out closed and solid.
 bool Polygon(HDC dc, std::span<const TPoint> points) {
     if (points.size() < 2)
         return false;
@@ -625,14 +663,19 @@ bool Polygon(HDC dc, std::span<const TPoint> points) {
         std::vector<TPoint> d;
         for (const auto& p : points)
             d.push_back(dc->ToDevice(p));
-        int32_t minY = d[0].Y, maxY = d[0].Y;
-        for (const auto& p : d) {
-            minY = std::min(minY, p.Y);
-            maxY = std::max(maxY, p.Y);
-        }
+        TRect box{d[0].X, d[0].Y, d[0].X + 1, d[0].Y + 1};
+        for (const auto& p : d)
+            box = {std::min(box.Left, p.X), std::min(box.Top, p.Y), std::max(box.Right, p.X + 1),
+                   std::max(box.Bottom, p.Y + 1)};
         const TRect clip = dc->ClipDevice();
+        const bool pen = HasPen(dc);
+        const std::vector<bool> outline = pen ? OutlineMask(d, box) : std::vector<bool>{};
+        auto onOutline = [&](int32_t x, int32_t y) {
+            return outline[static_cast<size_t>(y - box.Top) * static_cast<size_t>(box.Width()) +
+                           static_cast<size_t>(x - box.Left)];
+        };
         std::vector<double> xs;
-        for (int32_t y = std::max(minY, clip.Top); y < std::min(maxY, clip.Bottom); ++y) {
+        for (int32_t y = std::max(box.Top, clip.Top); y < std::min(box.Bottom, clip.Bottom); ++y) {
             const double yc = y + 0.5;
             xs.clear();
             for (size_t i = 0; i < d.size(); ++i) {
@@ -645,6 +688,24 @@ bool Polygon(HDC dc, std::span<const TPoint> points) {
                 const int32_t x0 = static_cast<int32_t>(std::ceil(xs[i] - 0.5));
                 const int32_t x1 = static_cast<int32_t>(std::ceil(xs[i + 1] - 0.5));
                 FillMixed(dc, {x0, y, x1, y + 1});
+            }
+            if (!pen)
+                continue;
+            // A run of pixels between two outline pixels of the row that the interior reaches is filled whole.
+            for (int32_t x = box.Left; x < box.Right;) {
+                if (onOutline(x, y)) {
+                    ++x;
+                    continue;
+                }
+                int32_t end = x;
+                while (end < box.Right && !onOutline(end, y))
+                    ++end;
+                bool reached = false;
+                for (size_t i = 0; i + 1 < xs.size() && !reached; i += 2)
+                    reached = xs[i] < end && xs[i + 1] > x;
+                if (reached && x > box.Left && end < box.Right)
+                    FillMixed(dc, {x, y, end, y + 1});
+                x = end;
             }
         }
     }

@@ -119,6 +119,9 @@ public:
     void BeginLoading();
     virtual void Loaded();
 
+    // Where a form resource read this component: inside value (a control's parent, a menu item's menu).
+    virtual void SetParentComponent(TComponent*) {}
+
     // Asks to be told (through Notification) when component is freed; mutual, as in the class library.
     void FreeNotification(TComponent* component);
     void RemoveFreeNotification(TComponent* component);

@@ -395,12 +395,23 @@ void TControl::WMMouse(TMessage& msg) {
         MouseDown(msg.Msg == WM_RBUTTONDOWN ? mbRight : mbMiddle, shift, p.X, p.Y);
         break;
     case WM_RBUTTONUP:
+        MouseUp(mbRight, shift, p.X, p.Y);
+        ContextPopup(p);
+        break;
     case WM_MBUTTONUP:
-        MouseUp(msg.Msg == WM_RBUTTONUP ? mbRight : mbMiddle, shift, p.X, p.Y);
+        MouseUp(mbMiddle, shift, p.X, p.Y);
         break;
     default:
         break;
     }
+}
+
+void TControl::ContextPopup(TPoint p) {
+    for (TControl* c = this; c; c = c->FParent)
+        if (c->FPopupMenu) {
+            ShowContextMenu(c->FPopupMenu, this, ClientToScreen(p));
+            return;
+        }
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
@@ -441,6 +452,16 @@ void TControl::SetMouseCapture(bool value) {
 
 TControl* TControl::CaptureControl() {
     return GCaptureControl;
+}
+
+TPoint TControl::ScreenToClient(TPoint p) const {
+    const TPoint o = ClientToScreen({0, 0});
+    return {p.X - o.X, p.Y - o.Y};
+}
+
+void TControl::SetParentComponent(TComponent* value) {
+    if (auto* w = dynamic_cast<TWinControl*>(value))
+        SetParent(w);
 }
 
 TPoint TControl::ClientToParent(TPoint p, const TWinControl* ancestor) const {

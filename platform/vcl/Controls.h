@@ -183,6 +183,12 @@ public:
     static TControl* CaptureControl();
 
     TPoint ClientToParent(TPoint p, const TWinControl* ancestor) const;
+    // Client and screen coordinates: the control without parent at the top of the chain (a form, a popup) lies at
+    // its Left and Top on the screen.
+    TPoint ClientToScreen(TPoint p) const { return ClientToParent(p, nullptr); }
+    TPoint ScreenToClient(TPoint p) const;
+    // A form resource places a component read inside another: a control takes a windowed one as its parent.
+    void SetParentComponent(TComponent* value) override;
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -206,6 +212,9 @@ protected:
     void CMMouseEnter(TMessage& msg);
     void CMMouseLeave(TMessage& msg);
     void CMTextChanged(TMessage& msg);
+    // A right-button release shows the popup menu of this control, or else of the nearest parent that has one, at
+    // the mouse when its AutoPopup is on.
+    virtual void ContextPopup(TPoint p);
     void CMColorChanged(TMessage& msg);
     void CMParentColorChanged(TMessage& msg);
     void CMParentFontChanged(TMessage& msg);
@@ -303,7 +312,9 @@ public:
 
     // Key input: KeyDown, KeyUp and KeyPress swallow a key that a handler sets to 0 or #0. WM_CHAR carries a
     // Unicode code point; KeyPress sees it when it is ASCII and the first byte of its UTF-8 form otherwise, so that
-    // filters written for ASCII ranges reject it.
+    // filters written for ASCII ranges reject it. A key that OnKeyDown leaves goes to the open popup of this control
+    // (a dropped list) before the control's own handling; WM_SYSKEYDOWN (a key with Alt) arrives as KeyDown with
+    // ssAlt.
     virtual void KeyDown(uint16_t& key, TShiftState shift);
     virtual void KeyUp(uint16_t& key, TShiftState shift);
     virtual void KeyPress(char& key);
@@ -341,6 +352,7 @@ protected:
     // After KeyPress: Result 0 when the key was swallowed; else WParam is the character to type, the code point
     // as sent unless a handler put another character in its place.
     void WMChar(TMessage& msg);
+    void WMMouseWheel(TMessage& msg);
     void CMShowingChanged(TMessage& msg);
 
 private:

@@ -10,6 +10,25 @@ inline TControl* GMouseControl = nullptr;
 
 inline constexpr const char* WindowClassName = "TVclControl";
 
+// The character (Enter or Esc) whose key-down an open popup took: the WM_CHAR it types next is dropped.
+inline uint32_t GSwallowChar = 0;
+
+// Before a mouse-down reaches target: closes every open popup that does not hold target. True when target lies in
+// the owner of a popup so closed: the press only closes it and goes no further.
+bool ClosePopupsForMouseDown(const TControl* target);
+// A key of owner that its open popup takes: true when taken.
+bool PopupTakesKey(const TControl* owner, uint16_t key, TShiftState shift);
+// Pops up menu (a TPopupMenu with AutoPopup; any other component is left alone) for control at the screen point.
+void ShowContextMenu(TComponent* menu, TControl* control, TPoint screen);
+
+// The shift state of a key message: the keyboard's, with Alt for WM_SYSKEYDOWN.
+inline TShiftState KeyShiftState(UINT msg) {
+    TShiftState shift = KeyboardStateToShiftState();
+    if (msg == win::WM_SYSKEYDOWN)
+        shift.Include(ssAlt);
+    return shift;
+}
+
 inline bool IsMouseMessage(UINT msg) {
     return msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONUP;
 }

@@ -1,5 +1,7 @@
 #include "platform/vcl/Forms.h"
 
+#include "platform/vcl/ControlsInternal.h"
+#include "platform/vcl/Popups.h"
 #include "platform/vcl/Resources.h"
 #include "platform/win/Window.h"
 
@@ -30,6 +32,7 @@ VCL_MESSAGES(TCustomForm) {
     table.Add(win::WM_CLOSE, &TCustomForm::WMClose);
     table.Add(CM_RELEASE, &TCustomForm::CMRelease);
     table.Add(win::WM_KEYDOWN, &TCustomForm::WMKeyDownForm);
+    table.Add(win::WM_SYSKEYDOWN, &TCustomForm::WMKeyDownForm);
 }
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
@@ -83,6 +86,7 @@ void TCustomForm::Show() {
 void TCustomForm::Hide() {
     if (!Visible())
         return;
+    ClosePopupsOf(this);
     SetVisible(false);
     if (OnHide)
         OnHide(this);
@@ -185,8 +189,10 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
         throw EComponentError("Cannot focus a disabled or invisible window");
     TWinControl* old = FActiveControl;
     FActiveControl = control;
-    if (old)
+    if (old) {
+        ClosePopupsOf(old);
         old->DoExit();
+    }
     if (control)
         control->DoEnter();
 }
@@ -211,9 +217,9 @@ void TCustomForm::KeyDown(uint16_t& key, TShiftState shift) {
 void TCustomForm::WMKeyDownForm(TMessage& msg) {
     auto key = static_cast<uint16_t>(msg.WParam);
     if (FKeyPreview || !FActiveControl)
-        KeyDown(key, KeyboardStateToShiftState());
+        KeyDown(key, detail::KeyShiftState(msg.Msg));
     if (key != 0 && FActiveControl) {
-        msg.Result = FActiveControl->Perform(win::WM_KEYDOWN, key, msg.LParam);
+        msg.Result = FActiveControl->Perform(msg.Msg, key, msg.LParam);
         return;
     }
     msg.WParam = key;
@@ -223,7 +229,24 @@ void TCustomForm::WMKeyDownForm(TMessage& msg) {
 std::unique_ptr<gdi::TBitmap> TCustomForm::PaintToBitmap() {
     auto bmp = std::make_unique<gdi::TBitmap>(Width(), Height());
     PaintTo(bmp->Canvas().Handle(), 0, 0);
+    const TPoint origin = ClientToScreen({0, 0});
+    const TPoint inset = ClientOrigin();
+    for (int i = 0; i < Screen().PopupCount(); ++i) {
+        TPopupWindow* popup = Screen().Popups(i);
+        if (popup->PopupOwner() && IsDescendantOf(popup->PopupOwner(), this))
+            popup->PaintTo(bmp->Canvas().Handle(), popup->Left() - origin.X + inset.X,
+                           popup->Top() - origin.Y + inset.Y);
+    }
     return bmp;
+}
+
+void TCustomForm::ClosePopupsOf(const TControl* control) {
+    for (int i = Screen().PopupCount() - 1; i >= 0; --i)
+        if (i < Screen().PopupCount()) {
+            TPopupWindow* popup = Screen().Popups(i);
+            if (popup->PopupOwner() && IsDescendantOf(popup->PopupOwner(), control))
+                popup->ClosePopup();
+        }
 }
 
 TCustomForm* GetParentForm(const TControl* control) {
@@ -309,6 +332,16 @@ TApplication& Application() {
 }
 
 RTL_PUBLISHED(TScreen) {}
+
+void TScreen::ClosePopups() {
+    while (!FPopups.empty())
+        FPopups.back()->ClosePopup();
+}
+
+void TScreen::PaintPopups(gdi::HDC dc, int32_t originX, int32_t originY) const {
+    for (TPopupWindow* popup : std::vector<TPopupWindow*>(FPopups))
+        popup->PaintTo(dc, popup->Left() - originX, popup->Top() - originY);
+}
 
 TScreen& Screen() {
     static TScreen screen(nullptr);

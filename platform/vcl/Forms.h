@@ -77,11 +77,13 @@ public:
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition value) { FPosition = value; }
 
-    // The whole form as it would appear, into a new bitmap of its size.
+    // The whole form as it would appear, into a new bitmap of its size, with the open popups of its controls over it.
     std::unique_ptr<gdi::TBitmap> PaintToBitmap();
 
     void KeyDown(uint16_t& key, TShiftState shift) override;
     void ControlRemoved(TControl* control);
+    // Closes the open popups whose owners lie in control.
+    static void ClosePopupsOf(const TControl* control);
     // Raises OnDestroy once; a descendant whose handlers use its own members calls it first in its destructor.
     void DoDestroy();
 
@@ -153,6 +155,8 @@ private:
 
 TApplication& Application();
 
+class TPopupWindow;
+
 class TScreen : public TComponent {
     RTL_DECLARE_PUBLISHED(TScreen, TComponent);
 
@@ -164,10 +168,19 @@ public:
     int32_t Width() const { return 1920; }
     int32_t Height() const { return 1080; }
     int32_t PixelsPerInch() const { return gdi::TFont::PixelsPerInch; }
+    // The open popups (drop-down lists, menus, calendars), the first opened first; they lie above every form.
+    int PopupCount() const { return static_cast<int>(FPopups.size()); }
+    TPopupWindow* Popups(int index) const { return FPopups.at(static_cast<size_t>(index)); }
+    // Closes every open popup, the last opened first.
+    void ClosePopups();
+    // Every open popup into dc at its screen position less (originX, originY), in their order.
+    void PaintPopups(gdi::HDC dc, int32_t originX = 0, int32_t originY = 0) const;
 
 private:
     friend class TCustomForm;
+    friend class TPopupWindow;
     std::vector<TCustomForm*> FForms;
+    std::vector<TPopupWindow*> FPopups;
     TCustomForm* FActiveForm = nullptr;
 };
 

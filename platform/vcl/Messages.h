@@ -51,6 +51,14 @@ constexpr UINT WM_CUT = 0x0300;
 constexpr UINT WM_COPY = 0x0301;
 constexpr UINT WM_PASTE = 0x0302;
 constexpr UINT WM_CLEAR = 0x0303;
+// WParam's high word: the wheel's turn, 120 a notch, positive away from the user.
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
+// Combo boxes: the width of the dropped list (WParam; CB_ERR below the control's width), whether it is dropped.
+constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
+constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
+constexpr UINT CB_GETDROPPEDWIDTH = 0x015F;
+constexpr UINT CB_SHOWDROPDOWN = 0x014F;
+constexpr LRESULT CB_ERR = -1;
 // Edit controls: the formatting rectangle (LParam a TRect*) and the margins (WParam EC_LEFTMARGIN and/or
 // EC_RIGHTMARGIN, LParam the left margin in its low word and the right one in its high word).
 constexpr UINT EM_SETSEL = 0x00B1;

@@ -444,9 +444,7 @@ private:
                 rtl::SetObjectProp(FRoot, field, comp);
         }
         Begin(*comp);
-        auto* control = dynamic_cast<TControl*>(comp);
-        if (auto* p = dynamic_cast<TWinControl*>(&parent); control && p)
-            control->SetParent(p);
+        comp->SetParentComponent(&parent);
         ReadProps(*comp, def);
         for (const TObjDef& child : def.Children)
             ReadChild(child, *comp);

@@ -17,8 +17,6 @@
 
 namespace vcl {
 
-constexpr UINT WM_MOUSEWHEEL = 0x020A;
-
 enum TScrollBarKind { sbHorizontal, sbVertical };
 RTL_ENUM_NAMES(TScrollBarKind, "sbHorizontal", "sbVertical")
 

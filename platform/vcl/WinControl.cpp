@@ -2,6 +2,7 @@
 
 #include "platform/vcl/ControlsInternal.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Popups.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowClass.h"
@@ -55,7 +56,9 @@ VCL_MESSAGES(TWinControl) {
     table.Add(win::WM_PAINT, &TWinControl::WMPaint);
     table.Add(win::WM_KEYDOWN, &TWinControl::WMKeyDown);
     table.Add(win::WM_KEYUP, &TWinControl::WMKeyUp);
+    table.Add(win::WM_SYSKEYDOWN, &TWinControl::WMKeyDown);
     table.Add(win::WM_CHAR, &TWinControl::WMChar);
+    table.Add(WM_MOUSEWHEEL, &TWinControl::WMMouseWheel);
     table.Add(CM_SHOWINGCHANGED, &TWinControl::CMShowingChanged);
 }
 
@@ -326,6 +329,8 @@ void TWinControl::DoExit() {
 void TWinControl::KeyDown(uint16_t& key, TShiftState shift) {
     if (OnKeyDown)
         OnKeyDown(this, key, shift);
+    if (key != 0 && PopupTakesKey(this, key, shift))
+        key = 0;
 }
 
 void TWinControl::KeyUp(uint16_t& key, TShiftState shift) {
@@ -339,8 +344,9 @@ void TWinControl::KeyPress(char& key) {
 }
 
 void TWinControl::WMKeyDown(TMessage& msg) {
+    GSwallowChar = 0;
     auto key = static_cast<uint16_t>(msg.WParam);
-    KeyDown(key, KeyboardStateToShiftState());
+    KeyDown(key, KeyShiftState(msg.Msg));
     msg.WParam = key;
     // A swallowed key answers 0 and goes no further.
     msg.Result = key == 0 ? 0 : 1;
@@ -369,12 +375,22 @@ char KeyPressByte(WPARAM codePoint) {
 } // namespace
 
 void TWinControl::WMChar(TMessage& msg) {
+    if (GSwallowChar != 0 && msg.WParam == GSwallowChar) {
+        GSwallowChar = 0;
+        msg.Result = 0;
+        return;
+    }
     const char seen = KeyPressByte(msg.WParam);
     char ch = seen;
     KeyPress(ch);
     if (ch != seen)
         msg.WParam = static_cast<unsigned char>(ch);
     msg.Result = ch == 0 ? 0 : 1;
+}
+
+void TWinControl::WMMouseWheel(TMessage& msg) {
+    if (TPopupWindow* popup = PopupOf(this))
+        popup->PopupWheel(static_cast<int16_t>((msg.WParam >> 16) & 0xFFFF));
 }
 
 void TWinControl::CMShowingChanged(TMessage&) {
@@ -458,6 +474,10 @@ void TWinControl::WndProc(TMessage& msg) {
         }
         TControl* target =
             GCaptureControl && IsDescendant(GCaptureControl, this) ? GCaptureControl : DeepestAt(this, p, false);
+        const bool press = msg.Msg == WM_LBUTTONDOWN || msg.Msg == WM_LBUTTONDBLCLK || msg.Msg == WM_RBUTTONDOWN ||
+                           msg.Msg == WM_MBUTTONDOWN;
+        if (press && Screen().PopupCount() > 0 && ClosePopupsForMouseDown(target))
+            return;
         if (target != this) {
             TMessage m = msg;
             m.LParam = LParamOf(ToTarget(this, target, p));

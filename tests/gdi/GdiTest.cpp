@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 using namespace gdi;
 
@@ -174,6 +177,55 @@ TEST(Polygons, FillByPixelCentresAndOutlineWithThePen) {
     Polygon(t.DC, tri);
     EXPECT_EQ(t.At(3, 0), RGB(0, 0, 0)); // the closed outline reaches every vertex
     EXPECT_EQ(t.At(0, 3), RGB(0, 0, 0));
+}
+
+// Scroll-bar arrows: a small triangle drawn with pen and brush of one colour is closed and has no holes where the
+// outline's steps leave pixels outside the centre-sampled interior.
+TEST(Polygons, SmallTrianglesWithPenAndBrushAreSolid) {
+    struct Case {
+        const char* Name;
+        std::vector<TPoint> Points;
+        const char* Map;
+    };
+    const Case cases[] = {
+        {"down",
+         {{1, 1}, {7, 1}, {4, 5}},
+         ".........\n"
+         ".#######.\n"
+         "..#####..\n"
+         "...####..\n"
+         "...###...\n"
+         "....#....\n"
+         ".........\n"},
+        {"up",
+         {{1, 5}, {7, 5}, {4, 1}},
+         ".........\n"
+         "....#....\n"
+         "...###...\n"
+         "..#####..\n"
+         ".######..\n"
+         ".#######.\n"
+         ".........\n"},
+        {"right",
+         {{1, 1}, {1, 7}, {5, 4}},
+         ".........\n"
+         ".#.......\n"
+         ".##......\n"
+         ".####....\n"
+         ".#####...\n"
+         ".####....\n"
+         ".###.....\n"
+         ".#.......\n"
+         ".........\n"},
+    };
+    for (const Case& c : cases) {
+        const auto h = static_cast<int32_t>(std::strlen(c.Map) / 10); // rows of nine pixels and a line break
+        Surface s(9, h);
+        Selected pen(s.DC, CreatePen(PS_SOLID, 1, clBlack));
+        Selected brush(s.DC, CreateSolidBrush(clBlack));
+        Polygon(s.DC, c.Points);
+        EXPECT_EQ(s.Map(), c.Map) << c.Name;
+    }
 }
 
 TEST(Pixels, OutsideTheClipAnswerInvalid) {

@@ -3,11 +3,15 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Keys.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Window.h"
+
+#include "tests/support/WinInput.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace zov;
 
@@ -178,6 +182,71 @@ TEST_F(DatePicker, ColoursFollowHoverAndEnabled) {
     EXPECT_EQ(At(12, 20), 0x0000FF);
     Picker->SetEnabled(false);
     EXPECT_EQ(At(12, 20), 0x808080);
+}
+
+} // namespace
+
+namespace {
+
+using namespace testing_input;
+
+TEST_F(DatePicker, TheButtonDropsTheCalendarAndAPickedDaySetsTheDateAsTypingDoes) {
+    Picker->SetDateTime(rtl::EncodeDateTime(2026, 3, 15, 8, 30, 0, 0));
+    std::vector<std::string> changes;
+    Picker->OnChange = [&](vcl::TObject*) {
+        changes.push_back(Picker->DisplayText() + (Picker->DroppedDown() ? " dropped" : ""));
+    };
+    Click(*Picker, Centre(Picker->ButtonRect()));
+    vcl::TCalendarPopup* popup = Picker->Calendar();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Left(), 10); // under the field, the form at (0, 0)
+    EXPECT_EQ(popup->Top(), 34);
+    vcl::TMonthCalendar* cal = popup->Calendar();
+    EXPECT_EQ(cal->Date(), rtl::EncodeDate(2026, 3, 15));
+    Click(*popup, Centre(cal->DayRect(rtl::EncodeDate(2026, 3, 9))));
+    EXPECT_FALSE(Picker->DroppedDown());
+    EXPECT_EQ(changes, std::vector<std::string>{"2026-03-09"});
+    EXPECT_DOUBLE_EQ(Picker->DateTime(), rtl::EncodeDateTime(2026, 3, 9, 8, 30, 0, 0)); // the time stays
+    EXPECT_EQ(Picker->EditedPart(), 2); // the change moved the editing on, as typing a year does
+
+    // A click on the button while dropped only closes it; picking the day shown changes nothing.
+    Click(*Picker, Centre(Picker->ButtonRect()));
+    Click(*Picker, Centre(Picker->ButtonRect()));
+    EXPECT_FALSE(Picker->DroppedDown());
+    Click(*Picker, Centre(Picker->ButtonRect()));
+    Click(*Picker->Calendar(), Centre(Picker->Calendar()->Calendar()->DayRect(rtl::EncodeDate(2026, 3, 9))));
+    EXPECT_EQ(changes.size(), 1u);
+}
+
+TEST_F(DatePicker, KeysOfTheDroppedCalendarMoveTheDayAndEnterPicksWithoutMovingTheFocus) {
+    Picker->SetFocus();
+    int changes = 0;
+    Picker->OnChange = [&](vcl::TObject*) { ++changes; };
+    win::SendMessage(Picker->Handle(), win::WM_SYSKEYDOWN, vcl::VK_DOWN, 0);
+    ASSERT_TRUE(Picker->DroppedDown());
+    for (uint16_t key : {vcl::VK_RIGHT, vcl::VK_RIGHT, vcl::VK_DOWN, vcl::VK_NEXT})
+        win::SendMessage(Picker->Handle(), win::WM_KEYDOWN, key, 0);
+    EXPECT_EQ(Picker->DisplayText(), "2026-03-15"); // only the calendar moved
+    win::SendMessage(Picker->Handle(), win::WM_KEYDOWN, vcl::VK_RETURN, 0);
+    // The Enter that picked types no character: no Tab is posted, the focus stays.
+    win::SendMessage(Picker->Handle(), win::WM_CHAR, '\r', 0);
+    vcl::Application().ProcessMessages();
+    EXPECT_EQ(Picker->DisplayText(), "2026-04-24");
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(Picker->Focused());
+
+    // F4 drops it again; Esc closes it without a change; the field's own keys work again.
+    win::SendMessage(Picker->Handle(), win::WM_KEYDOWN, vcl::VK_F4, 0);
+    ASSERT_TRUE(Picker->DroppedDown());
+    win::SendMessage(Picker->Handle(), win::WM_KEYDOWN, vcl::VK_LEFT, 0);
+    win::SendMessage(Picker->Handle(), win::WM_KEYDOWN, vcl::VK_ESCAPE, 0);
+    EXPECT_FALSE(Picker->DroppedDown());
+    EXPECT_EQ(Picker->DisplayText(), "2026-04-24");
+    EXPECT_EQ(changes, 1);
+    // Leaving the field closes the calendar.
+    win::SendMessage(Picker->Handle(), win::WM_KEYDOWN, vcl::VK_F4, 0);
+    Other->SetFocus();
+    EXPECT_FALSE(Picker->DroppedDown());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/gdi/Images.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Resources.h"
 
 #include <gtest/gtest.h>
@@ -348,6 +349,40 @@ TEST(ImageButtonTest, FocusControlIsClearedWhenFreed) {
     b->SetFocusControl(target);
     delete target;
     EXPECT_EQ(b->FocusControl(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The operator button of the batch edit: a picture button with a popup menu shows the menu's arrow and pops the
+// menu up at the mouse on a right click.
+TEST(PNGImageButtonPopupTest, RightClickPopsTheMenuUpAndTheArrowShows) {
+    vcl::TForm form(nullptr);
+    form.SetBounds(100, 100, 200, 100);
+    form.SetColor(0x00FF00);
+    auto* button = new TPNGImageButton(&form);
+    button->SetParent(&form);
+    button->SetAutoSize(false);
+    button->SetBounds(10, 10, 60, 28);
+    button->PngImg()->Assign(Solid(60, 28, 0x0000FF).get());
+    button->PopupArrow()->Assign(Solid(7, 4, 0x000000).get());
+    auto* menu = new vcl::TPopupMenu(&form);
+    auto* item = new vcl::TMenuItem(&form);
+    item->SetCaption("＋ ");
+    menu->Items()->Add(item);
+    form.Show();
+    // The arrow 5 pixels from the right edge, centred: x 48..54, y 12..15.
+    EXPECT_NE(form.PaintToBitmap()->Canvas().Pixel(10 + 50, 10 + 13), 0);
+    button->SetPopupMenu(menu);
+    EXPECT_EQ(form.PaintToBitmap()->Canvas().Pixel(10 + 50, 10 + 13), 0);
+
+    win::SendMessage(form.Handle(), vcl::WM_RBUTTONDOWN, 0, Pos(20, 15));
+    win::SendMessage(form.Handle(), vcl::WM_RBUTTONUP, 0, Pos(20, 15));
+    ASSERT_NE(menu->Window(), nullptr);
+    EXPECT_EQ(menu->PopupComponent(), button);
+    EXPECT_EQ(menu->Window()->Left(), 120);
+    EXPECT_EQ(menu->Window()->Top(), 115);
 }
 
 } // namespace
