@@ -5,6 +5,7 @@
 #include "host/excel/OfficeConverter.h"
 #include "host/excel/WorkbookReaders.h"
 #include "host/excel/XlsxPackage.h"
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <orcus/exception.hpp>
@@ -51,24 +52,6 @@ int32_t EscapeAt(std::string_view text, size_t pos) {
     return unit;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
 // Texts of the file format carry characters that XML cannot hold as "_xHHHH_" (a UTF-16 unit in hex: "_x000D_"
 // is a carriage return, "_x005F_" the underscore that keeps a literal "_x...": "_x005F_x000D_").
 std::string DecodeEscapes(std::string_view text) {
@@ -90,7 +73,7 @@ std::string DecodeEscapes(std::string_view text) {
                 i += 7;
             }
         }
-        AppendUtf8(out, uint32_t(unit));
+        rtl::AppendUtf8(out, uint32_t(unit));
     }
     return out;
 }

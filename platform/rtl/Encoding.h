@@ -8,6 +8,7 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ std::string Utf8ToGbk(std::string_view utf8, TUnconvertible mode = TUnconvertibl
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view s);
+
+// Appends the UTF-8 form of a code point; a surrogate or a value above U+10FFFF names no character and appends
+// nothing (answers false).
+bool AppendUtf8(std::string& s, uint32_t codePoint);
 
 // Text of a user's file as UTF-8: a UTF-8 byte-order mark is skipped, a UTF-16 (LE or BE) mark converts from
 // UTF-16; without a mark the bytes are taken as UTF-8 when they are well-formed UTF-8 and as GBK otherwise.

@@ -1,4 +1,5 @@
 #include "platform/vcl/ComboBox.h"
+#include "platform/rtl/Encoding.h"
 
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/ControlsInternal.h"
@@ -15,26 +16,6 @@ namespace {
 const TResourceClasses<TComboBox> Registered;
 
 constexpr int32_t ButtonWidth = 17;
-
-std::string Utf8Of(uint32_t cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return s;
-}
 
 // ASCII case ignored, as the list's search does.
 bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
@@ -455,7 +436,8 @@ void TCustomComboBox::WMChar(TMessage& msg) {
     // A character the key handlers left (and not a control character) jumps to the next item starting with it.
     if (msg.Result == 0 || cp < 0x20)
         return;
-    const std::string prefix = Utf8Of(cp < 0x80 ? static_cast<unsigned char>(msg.WParam) : cp);
+    std::string prefix;
+    rtl::AppendUtf8(prefix, cp < 0x80 ? static_cast<unsigned char>(msg.WParam) : cp);
     const int count = Items().Count();
     const int from = DroppedDown() ? FList->ItemIndex() : FItemIndex;
     for (int n = 1; n <= count; ++n) {

@@ -1,4 +1,5 @@
 #include "platform/vcl/Edits.h"
+#include "platform/rtl/Encoding.h"
 
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/EditsInternal.h"
@@ -17,29 +18,6 @@ const TResourceClasses<TEdit, TMemo> Registered;
 
 bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// The UTF-8 form of a code point; empty for one that names no character.
-std::string Utf8Of(WPARAM cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        if (cp >= 0xD800 && cp <= 0xDFFF)
-            return {};
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp <= 0x10FFFF) {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return s;
 }
 
 // Every line break as "\r\n" (a memo's), or none at all (a single-line edit's).
@@ -413,8 +391,9 @@ void TCustomEdit::WMChar(TMessage& msg) {
     } else if (c == '\t') {
         if (FMultiLine && FWantTabs)
             UserInsert("\t");
-    } else if (c >= 0x20 && c != 0x7F)
-        UserInsert(Utf8Of(c));
+    } else if (std::string utf8; c >= 0x20 && c != 0x7F && rtl::AppendUtf8(utf8, static_cast<uint32_t>(c))) {
+        UserInsert(utf8);
+    }
 }
 
 void TCustomEdit::MoveCaret(int32_t pos, bool extend) {

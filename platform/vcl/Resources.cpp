@@ -1,4 +1,5 @@
 #include "platform/vcl/Resources.h"
+#include "platform/rtl/Encoding.h"
 
 #include "platform/gdi/Colors.h"
 #include "platform/rtl/TypInfo.h"
@@ -27,24 +28,6 @@ bool Same(std::string_view a, std::string_view b) {
 std::map<std::string, std::vector<uint8_t>>& Store() {
     static std::map<std::string, std::vector<uint8_t>> store;
     return store;
-}
-
-void AppendUtf8(std::string& s, uint32_t cp) {
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // ---- the text as a tree
@@ -247,7 +230,7 @@ private:
                     ++FPos;
                 if (start == FPos)
                     Error("Character code expected");
-                AppendUtf8(s, static_cast<uint32_t>(std::stoul(std::string(FText.substr(start, FPos - start)))));
+                rtl::AppendUtf8(s, static_cast<uint32_t>(std::stoul(std::string(FText.substr(start, FPos - start)))));
                 any = true;
             } else {
                 break;

@@ -1,3 +1,4 @@
+#include "platform/rtl/Encoding.h"
 #include "platform/vcl/Controls.h"
 
 #include "platform/vcl/ControlsInternal.h"
@@ -359,28 +360,17 @@ void TWinControl::WMKeyUp(TMessage& msg) {
     msg.Result = key == 0 ? 0 : 1;
 }
 
-namespace {
-
-// The byte KeyPress sees for a code point: itself when ASCII, else the lead byte of its UTF-8 form.
-char KeyPressByte(WPARAM codePoint) {
-    if (codePoint < 0x80)
-        return static_cast<char>(codePoint);
-    if (codePoint < 0x800)
-        return static_cast<char>(0xC0 | (codePoint >> 6));
-    if (codePoint < 0x10000)
-        return static_cast<char>(0xE0 | (codePoint >> 12));
-    return static_cast<char>(0xF0 | ((codePoint >> 18) & 0x07));
-}
-
-} // namespace
-
 void TWinControl::WMChar(TMessage& msg) {
     if (GSwallowChar != 0 && msg.WParam == GSwallowChar) {
         GSwallowChar = 0;
         msg.Result = 0;
         return;
     }
-    const char seen = KeyPressByte(msg.WParam);
+    // KeyPress sees ASCII as itself and another character as the lead byte of its UTF-8 form; a code point that
+    // names no character is swallowed.
+    std::string utf8;
+    rtl::AppendUtf8(utf8, static_cast<uint32_t>(msg.WParam));
+    const char seen = utf8.empty() ? '\0' : utf8[0];
     char ch = seen;
     KeyPress(ch);
     if (ch != seen)
