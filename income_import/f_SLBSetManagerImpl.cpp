@@ -1,7 +1,7 @@
 #include "income_import/f_SLBSetManagerImpl.h"
 
+#include "frame/f_Guard.h"
 #include "frame/f_Items.h"
-#include "frame/f_Log.h"
 #include "frame/f_ServiceAccess.h"
 #include "income_import/f_SLBFileTitles.h"
 #include "platform/hostapi/BaseFuncs.h"
@@ -92,14 +92,10 @@ constexpr TWageTarget WageTargets[] = {
 } // namespace
 
 TSLBSetManager::TSLBSetManager() {
-    LogEnter(std::string(BaseClass) + ".Create");
-    try {
+    zov::Guarded(std::string(BaseClass) + ".Create", nullptr, [this] {
         NewErrorInfo(FErrorInfo);
         FRules = NewImportRules();
-    } catch (const rtl::Exception& e) {
-        LogMessage(std::string("[") + BaseClass + ".Create]" + e.Message());
-    }
-    LogLeave(std::string(BaseClass) + ".Create");
+    });
 }
 
 TSLBSetManager::~TSLBSetManager() {
@@ -110,19 +106,7 @@ TSLBSetManager::~TSLBSetManager() {
 
 int32_t TSLBSetManager::Guarded(const char* cls, const char* name, int32_t failure,
                                 const std::function<int32_t()>& body) {
-    std::string trace = std::string(cls) + "." + name;
-    LogEnter(trace);
-    int32_t result = failure;
-    try {
-        result = body();
-    } catch (const rtl::Exception& e) {
-        std::string text = "[" + trace + "]" + e.Message();
-        LogMessage(text);
-        if (FErrorInfo)
-            FErrorInfo->Add(host::ERROR_LEVEL_EXCEPTION, text);
-    }
-    LogLeave(trace);
-    return result;
+    return zov::Guarded(std::string(cls) + "." + name, FErrorInfo.get(), body, failure);
 }
 
 int32_t TSLBSetManager::Final() {
@@ -135,9 +119,7 @@ int32_t TSLBSetManager::Init() {
         GetCompanyInfo(company);
         if (!company)
             throw rtl::Exception("主程序的单位信息不可用。");
-        FRulePath = SysInfo()->GetBaseFolder() + "Rules/SLB/" + company->GetAgentFolder() + "/";
-        if (!rtl::DirectoryExists(FRulePath) && !rtl::ForceDirectories(FRulePath))
-            throw rtl::EOSError("无法创建文件夹" + FRulePath);
+        FRulePath = ForceRuleFolder(SysInfo()->GetBaseFolder(), company->GetAgentFolder());
         FRules->SetImportMode(0);
         return InitPropList() == -1 ? -1 : 0;
     });
@@ -342,7 +324,7 @@ int32_t TZCGZXJSLBSetManager::Init() {
     if (result != 0)
         return result;
     return Guarded(WageClass, "Init", -1, [this] {
-        FRulePath += SLBWageRuleFileName;
+        FRulePath += SLBRuleFileName;
         if (rtl::FileExists(FRulePath))
             FRules = LoadImportRules(FRulePath);
         return 0;

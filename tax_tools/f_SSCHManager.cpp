@@ -2,8 +2,8 @@
 
 #include <functional>
 
+#include "frame/f_Guard.h"
 #include "frame/f_Items.h"
-#include "frame/f_Log.h"
 #include "frame/f_ParamStr.h"
 #include "frame/f_ServiceAccess.h"
 #include "frame/f_Units.h"
@@ -192,18 +192,14 @@ rtl::IPtr<ISSCHManager>& TheManager() {
 } // namespace
 
 TSSCHManager::TSSCHManager() {
-    LogEnter("TSSCHManager.Create");
-    try {
+    zov::Guarded("TSSCHManager.Create", nullptr, [this] {
         NewColumnInfos(FColumns);
         FCaption = "税收筹划";
         NewErrorInfo(FErrorInfo);
         if (!FColumns || !FErrorInfo)
             throw rtl::Exception("创建列信息或错误信息对象失败。");
         InitColunms();
-    } catch (const rtl::Exception& e) {
-        LogMessage("[TSSCHManager.Create]" + e.Message());
-    }
-    LogLeave("TSSCHManager.Create");
+    });
 }
 
 bool TSSCHManager::GetInterface(const rtl::TGUID& iid, void** obj) {
@@ -240,20 +236,7 @@ void TSSCHManager::InitColunms() {
 }
 
 int32_t TSSCHManager::Guarded(const char* name, const std::function<int32_t()>& body) {
-    const std::string full = std::string("TSSCHManager.") + name;
-    LogEnter(full);
-    int32_t result = -1;
-    try {
-        result = body();
-    } catch (const rtl::Exception& e) {
-        const std::string text = "[" + full + "]" + e.Message();
-        LogMessage(text);
-        if (FErrorInfo)
-            FErrorInfo->Add(host::ERROR_LEVEL_EXCEPTION, text);
-        result = -1;
-    }
-    LogLeave(full);
-    return result;
+    return zov::Guarded(std::string("TSSCHManager.") + name, FErrorInfo.get(), body);
 }
 
 void TSSCHManager::ReportDBFailure(const char* operation, const std::string& reason) {
