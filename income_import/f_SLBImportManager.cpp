@@ -284,14 +284,9 @@ int32_t TZCGZXJSLBImportManager::Init(int32_t number, host::IProgressView* progr
     if (result != 0)
         return result;
     return zov::Guarded(Place(WageClass, "Init"), FErrorInfo.get(), [this] {
-        IPtr<host::ISysInfo> sys;
-        GetSysInfo(sys);
-        IPtr<host::ICompanyInfo> company;
-        GetCompanyInfo(company);
-        IPtr<host::ISBInfo> sb;
-        GetSBInfo(sb);
-        if (!sys || !company || !sb)
-            throw rtl::Exception("主程序的系统信息不可用。");
+        IPtr<host::ISysInfo> sys = RequireSysInfo();
+        IPtr<host::ICompanyInfo> company = RequireCompanyInfo();
+        IPtr<host::ISBInfo> sb = RequireSBInfo();
         std::string base = sys->GetBaseFolder();
         std::string agent = company->GetAgentFolder();
         FRuleFileName = ForceRuleFolder(base, agent) + SLBRuleFileName;

@@ -21,29 +21,10 @@ namespace {
 constexpr const char* BaseClass = "TSLBSetManager";
 constexpr const char* WageClass = "TZCGZXJSLBSetManager";
 
-IPtr<host::ISysInfo> SysInfo() {
-    IPtr<host::ISysInfo> sys;
-    GetSysInfo(sys);
-    if (!sys)
-        throw rtl::Exception("主程序的系统信息不可用。");
-    return sys;
-}
-
-IPtr<host::IBaseFuncs> BaseFuncs() {
-    IPtr<host::IBaseFuncs> funcs;
-    GetBaseFuncs(funcs);
-    if (!funcs)
-        throw rtl::Exception("主程序的基础函数不可用。");
-    return funcs;
-}
-
 // The host's spreadsheet service with the file open; nothing, with the service's reason collected, when it does
 // not open.
 IPtr<host::IExcelService> OpenTemplate(const std::string& path, host::IErrorInfo* errors) {
-    IPtr<host::IExcelService> excel;
-    GetExcelService(excel);
-    if (!excel)
-        throw rtl::Exception("创建Excel服务对象失败。");
+    IPtr<host::IExcelService> excel = RequireExcelService();
     excel->Reset();
     if (excel->OpenFile(path))
         return excel;
@@ -115,11 +96,8 @@ int32_t TSLBSetManager::Final() {
 
 int32_t TSLBSetManager::Init() {
     return Guarded(BaseClass, "Init", -1, [this] {
-        IPtr<host::ICompanyInfo> company;
-        GetCompanyInfo(company);
-        if (!company)
-            throw rtl::Exception("主程序的单位信息不可用。");
-        FRulePath = ForceRuleFolder(SysInfo()->GetBaseFolder(), company->GetAgentFolder());
+        IPtr<host::ICompanyInfo> company = RequireCompanyInfo();
+        FRulePath = ForceRuleFolder(RequireSysInfo()->GetBaseFolder(), company->GetAgentFolder());
         FRules->SetImportMode(0);
         return InitPropList() == -1 ? -1 : 0;
     });
@@ -169,7 +147,7 @@ int32_t TSLBSetManager::ADDFile(const std::string& path) {
 }
 
 int32_t TSLBSetManager::GetMaxDataRow() {
-    return rtl::StrToIntDef(SysInfo()->ReadSysConfig("SysConfig", "MaxDataRow", "9"), 9);
+    return rtl::StrToIntDef(RequireSysInfo()->ReadSysConfig("SysConfig", "MaxDataRow", "9"), 9);
 }
 
 int32_t TSLBSetManager::GetStartRowDefault(const std::string& path) {
@@ -177,7 +155,7 @@ int32_t TSLBSetManager::GetStartRowDefault(const std::string& path) {
         IPtr<host::IExcelService> excel = OpenTemplate(path, FErrorInfo.get());
         if (!excel)
             return 2;
-        IPtr<host::IBaseFuncs> funcs = BaseFuncs();
+        IPtr<host::IBaseFuncs> funcs = RequireBaseFuncs();
         IPtr<host::IFileCells> cells = excel->GetActiveSheet()->GetCells();
         int32_t rows = GetMaxDataRow();
         int32_t cols = cells->ColCount();
@@ -239,7 +217,7 @@ int32_t TSLBSetManager::ReInit(ISLBFile* file, host::IProgressView* progress) {
 }
 
 void TSLBSetManager::FuzzyMatch() {
-    IPtr<host::ISysInfo> sys = SysInfo();
+    IPtr<host::ISysInfo> sys = RequireSysInfo();
     IPtr<ISLBImportSettings> settings = FRules->GetImportSettings();
     IPtr<ISLBFiles> files = FRules->GetFiles();
     for (int i = 0; i < settings->GetCount(); ++i) {
@@ -264,7 +242,7 @@ void TSLBSetManager::FuzzyMatch() {
 }
 
 bool TSLBSetManager::HasNumericTitle(ISLBFile* file) {
-    IPtr<host::IBaseFuncs> funcs = BaseFuncs();
+    IPtr<host::IBaseFuncs> funcs = RequireBaseFuncs();
     IPtr<ISLBTitles> titles = file->GetTitles();
     for (int i = 0; i < titles->GetCount(); ++i)
         if (funcs->IsNumber(titles->GetTitle(i)->GetCaption()))

@@ -46,30 +46,6 @@ std::string TwinNumber(host::IBaseFuncs& funcs, const std::string& number) {
     return twin;
 }
 
-rtl::IPtr<host::IBaseFuncs> BaseFuncs() {
-    rtl::IPtr<host::IBaseFuncs> funcs;
-    GetBaseFuncs(funcs);
-    if (!funcs)
-        throw rtl::Exception("没有基础函数服务。");
-    return funcs;
-}
-
-rtl::IPtr<host::IExcelService> ExcelService() {
-    rtl::IPtr<host::IExcelService> excel;
-    GetExcelService(excel);
-    if (!excel)
-        throw rtl::Exception("没有Excel服务。");
-    return excel;
-}
-
-rtl::IPtr<host::IUIService> UIService() {
-    rtl::IPtr<host::IUIService> ui;
-    GetUIService(ui);
-    if (!ui)
-        throw rtl::Exception("没有界面服务。");
-    return ui;
-}
-
 std::string HeaderLine(host::IFileCells& cells) {
     std::string line;
     const int32_t cols = cells.ColCount();
@@ -104,7 +80,7 @@ std::string TBhsfsqMgr::StartingFigureText(host::ITaxItem* item) {
 }
 
 void TBhsfsqMgr::ImportRows(host::IFileCells& cells, host::IProgressView& progress, std::string& report) {
-    rtl::IPtr<host::IBaseFuncs> funcs = BaseFuncs();
+    rtl::IPtr<host::IBaseFuncs> funcs = RequireBaseFuncs();
     TNumberSet numbers;
     for (int32_t i = 0; i < FItems->GetCount(); ++i) {
         rtl::IPtr<host::ITaxItem> item;
@@ -161,7 +137,7 @@ int32_t TBhsfsqMgr::ImportFromExcel(const std::string& fileName, const rtl::IPtr
     FErrorInfo->Clear();
     rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(progressView);
     try {
-        rtl::IPtr<host::IExcelService> excel = ExcelService();
+        rtl::IPtr<host::IExcelService> excel = RequireExcelService();
         excel->Reset();
         if (!excel->OpenFile(fileName)) {
             const std::string reason = excel->GetLastError();
@@ -176,7 +152,7 @@ int32_t TBhsfsqMgr::ImportFromExcel(const std::string& fileName, const rtl::IPtr
                 TProgressGuard finish(*progress);
                 std::string report = std::string(ReportRule) + "\r\n导入信息\r\n" + ReportRule + "\r\n";
                 ImportRows(*cells, *progress, report);
-                const std::string reportFile = BaseFuncs()->GetTempFileName(".~tmp");
+                const std::string reportFile = RequireBaseFuncs()->GetTempFileName(".~tmp");
                 // The host's viewer reads the report in the module's ANSI code page.
                 SaveStringToFile(rtl::Utf8ToGbk(report), reportFile);
                 FErrorInfo->Add(host::ERROR_LEVEL_REPORT_FILE, reportFile);
@@ -221,12 +197,12 @@ int32_t TBhsfsqMgr::ExportToExcel(const std::string& fileName, const rtl::IPtr<h
     try {
         if (FItems->GetCount() == 0) {
             FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "没有可导出信息。");
-        } else if (BaseFuncs()->IsFileInUse(fileName)) {
+        } else if (RequireBaseFuncs()->IsFileInUse(fileName)) {
             FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "文件正在被使用，请先关闭该文件，再进行本操作。");
         } else if (!rtl::FileExists(FExportTemplate)) {
-            UIService()->ShowInfo(rtl::Format("出错：在[%s]路径下未找到导出模板。", {FExportTemplate}));
+            RequireUIService()->ShowInfo(rtl::Format("出错：在[%s]路径下未找到导出模板。", {FExportTemplate}));
         } else {
-            rtl::IPtr<host::IExcelService> excel = ExcelService();
+            rtl::IPtr<host::IExcelService> excel = RequireExcelService();
             excel->Reset();
             // Rows written into an empty sheet instead of the template would be a workbook without its titles.
             if (!excel->OpenFile(FExportTemplate)) {
@@ -260,7 +236,7 @@ int32_t TBhsfsqMgr::ExportToExcel(const std::string& fileName, const rtl::IPtr<h
 void LoadImportTemplate(IBhsfsqSaveDialog& dlgSaveZip) {
     rtl::IPtr<host::ISysInfo> sys;
     GetSysInfo(sys);
-    rtl::IPtr<host::IUIService> ui = UIService();
+    rtl::IPtr<host::IUIService> ui = RequireUIService();
     const std::string source = (sys ? sys->GetTemplateFolder() : std::string()) + ImportTemplateArchive;
     if (!rtl::FileExists(source)) {
         ui->ShowError(rtl::Format("出错：在[%s]路径下未找到导入模板。", {source}));

@@ -28,14 +28,6 @@ rtl::IPtr<host::ITaxItems> NewTaxItems(host::ITaxItemManager& manager) {
     return items;
 }
 
-rtl::IPtr<host::IUIService> RequireUIService() {
-    rtl::IPtr<host::IUIService> ui;
-    GetUIService(ui);
-    if (!ui)
-        throw rtl::Exception("获取界面服务接口失败！");
-    return ui;
-}
-
 // A successful save leaves the host's report file of its counts; the module tells its own count instead, so the
 // file would only be left behind in the temporary folder.
 void DropSaverReport(host::ITaxItemManager& manager) {
@@ -148,10 +140,7 @@ int32_t TBhsfsqMgr::ImportToDKDJ(const rtl::IPtr<host::IProgressView>& progress)
     int32_t result = -1;
     try {
         FErrorInfo->Clear();
-        rtl::IPtr<host::ISBInfo> sb;
-        GetSBInfo(sb);
-        if (!sb)
-            throw rtl::Exception("获取申报信息接口失败！");
+        rtl::IPtr<host::ISBInfo> sb = RequireSBInfo();
         if (sb->IsDeclared("SB0603", "")) {
             FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE,
                             rtl::Format("发放月份[%s]已经申报，不能导入。", {sb->GetCurrentPeriod()}));
@@ -187,10 +176,7 @@ int32_t TBhsfsqMgr::ImportToDKDJ(const rtl::IPtr<host::IProgressView>& progress)
 
 int32_t TBhsfsqMgr_LWBC::ImportToDKDJ(const rtl::IPtr<host::IProgressView>& progress) {
     rtl::IPtr<host::ITaxItemManager> manager = GetItemManager();
-    rtl::IPtr<host::ISBInfo> sb;
-    GetSBInfo(sb);
-    if (!sb)
-        throw rtl::Exception("获取申报信息接口失败！");
+    rtl::IPtr<host::ISBInfo> sb = RequireSBInfo();
     const std::string period = sb->GetCurrentPeriod();
     rtl::IPtr<host::ITaxItemQuery> query;
     manager->NewItemQuery(query);
@@ -235,10 +221,7 @@ void SaveToDKDJ(TBhsfsqMgr& mgr, IBhsfsqHandOverGrid& grid) {
         ui->ShowInfo("没有可以导入的数据。");
         return;
     }
-    rtl::IPtr<host::ISBInfo> sb;
-    GetSBInfo(sb);
-    if (!sb)
-        throw rtl::Exception("获取申报信息接口失败！");
+    rtl::IPtr<host::ISBInfo> sb = RequireSBInfo();
     if (sb->IsDeclared("SB0603", sb->GetCurrentPeriod())) {
         ui->ShowInfo("已申报，不能导入数据。");
         return;

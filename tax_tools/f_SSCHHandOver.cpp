@@ -128,10 +128,7 @@ bool TSSCHManager::Verify(host::ITaxItems* Source, host::ITaxItems* Passed, host
         }
         result = true;
         if (Passed->GetCount() < Source->GetCount()) {
-            rtl::IPtr<host::IUIService> ui;
-            GetUIService(ui);
-            if (!ui)
-                throw rtl::Exception("获取界面服务接口失败！");
+            rtl::IPtr<host::IUIService> ui = RequireUIService();
             if (Passed->GetCount() > 0) {
                 report += "\r\n" + rtl::Format("共有[%d]条信息校验通过，是否继续导入？", {Passed->GetCount()});
                 if (ui->AskText(report, "继续;取消", "结果") != 1) {
@@ -158,10 +155,7 @@ bool TSSCHManager::Verify(host::ITaxItems* Source, host::ITaxItems* Passed, host
 int32_t TSSCHManager::ImportToDKDJ(ISSCHItems* Items, host::IProgressView* Progress) {
     return Guarded("ImportToDKDJ", [&]() -> int32_t {
         FErrorInfo->Clear();
-        rtl::IPtr<host::ISBInfo> sb;
-        GetSBInfo(sb);
-        if (!sb)
-            throw rtl::Exception("获取申报信息接口失败！");
+        rtl::IPtr<host::ISBInfo> sb = RequireSBInfo();
         if (sb->IsDeclared("SB0603", "")) {
             FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE,
                             rtl::Format("发放月份[%s]已经申报，不能导入。", {sb->GetCurrentPeriod()}));
@@ -206,10 +200,7 @@ int32_t TSSCHManager::ImportToDKDJ(ISSCHItems* Items, host::IProgressView* Progr
             report += "\r\n\r\n" + TakeSaverReport(*bonusManager) +
                       rtl::Format("全年一次性奖金成功导入代扣代缴%d条记录。", {passedBonuses->GetCount()});
         }
-        rtl::IPtr<host::IBaseFuncs> funcs;
-        GetBaseFuncs(funcs);
-        if (!funcs)
-            throw rtl::Exception("获取基础函数接口失败！");
+        rtl::IPtr<host::IBaseFuncs> funcs = RequireBaseFuncs();
         const std::string reportFile = funcs->GetTempFileName(".~tmp");
         // The host's viewer reads reports in the module's ANSI code page.
         SaveStringToFile(rtl::Utf8ToGbk(report), reportFile);

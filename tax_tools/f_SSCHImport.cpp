@@ -49,19 +49,6 @@ const TImportTarget ImportTargets[] = {
     {"备注", "BZ", "BZ", false},
 };
 
-template <class T>
-rtl::IPtr<T> Required(const rtl::IPtr<T>& service, const char* what) {
-    if (!service)
-        throw rtl::Exception(rtl::Format("获取%s接口失败！", {what}));
-    return service;
-}
-
-rtl::IPtr<host::IBaseFuncs> BaseFuncs() {
-    rtl::IPtr<host::IBaseFuncs> funcs;
-    GetBaseFuncs(funcs);
-    return Required(funcs, "基础函数");
-}
-
 // Resets the host's spreadsheet service when the block is left, so that no workbook stays open.
 class TExcelReset {
 public:
@@ -88,7 +75,7 @@ int32_t TSSCHManager::InitImportRules(TImportRuleList* Rules) {
             FErrorInfo->AddText("[TSSCHManager.InitImportRules] 缺少模糊匹配规则文件。");
             return -1;
         }
-        rtl::IPtr<host::IBaseFuncs> funcs = BaseFuncs();
+        rtl::IPtr<host::IBaseFuncs> funcs = RequireBaseFuncs();
         for (const TImportTarget& t : ImportTargets)
             Rules->AddRule(t.Caption, funcs->ReadIniValue(fileName, "FuzzyMatching", t.IniKey, ""), t.FieldCode,
                            t.Required);
@@ -106,7 +93,7 @@ bool TSSCHManager::CheckImportFromExecl(ISSCHItem* Row, std::string& Text) {
             Text = "姓名不能为空！";
         else if (rtl::Trim(Row->GetZZHM()).empty())
             Text = "证照号码不能为空！";
-        else if (BaseFuncs()->CheckIDCard(Row->GetZZHM(), reason) == -1)
+        else if (RequireBaseFuncs()->CheckIDCard(Row->GetZZHM(), reason) == -1)
             Text = "身份证号码不正确，请检查！";
         else if (Required(types, "证照类型字典")->IndexOfCode(Row->GetZZLX()) == -1)
             Text = "证照类型不正确！";
@@ -177,7 +164,7 @@ int32_t TSSCHManager::ReadFromExcel(IExcelImportInfo* Info, rtl::IPtr<ISSCHItems
         ++succeeded;
     }
     report += "\r\n" + rtl::Format("本次成功导入%d条收入信息。", {succeeded});
-    const std::string reportFile = BaseFuncs()->GetTempFileName(".~tmp");
+    const std::string reportFile = RequireBaseFuncs()->GetTempFileName(".~tmp");
     // The host's viewer reads reports in the module's ANSI code page.
     SaveStringToFile(rtl::Utf8ToGbk(report), reportFile);
     FErrorInfo->Add(host::ERROR_LEVEL_REPORT_FILE, reportFile);

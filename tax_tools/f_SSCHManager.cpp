@@ -170,14 +170,6 @@ const TColumnRow ResultColumns[] = {
     {"CHHSFXC", "筹划后实发薪酬", 96, 40, 3, 3, false, "10", "2", {0, 0, 0}, 0, 1},
 };
 
-rtl::IPtr<host::IZZLXCodeDict> ZZLXDict() {
-    rtl::IPtr<host::IZZLXCodeDict> dict;
-    GetZZLXDict(dict);
-    if (!dict)
-        throw rtl::Exception("获取证照类型字典失败！");
-    return dict;
-}
-
 bool Passes(const std::string& value, const std::string& wanted, bool exact) {
     if (wanted.empty())
         return true;
@@ -281,7 +273,7 @@ void TSSCHManager::GetFieldTextByIndex(host::IBusinessObject* Item, int32_t Inde
     }
     Text = Item->GetValueByName(code);
     if (rtl::SameText(code, "ZZLX"))
-        Text = ZZLXDict()->NameByCode(Text);
+        Text = RequireZZLXDict()->NameByCode(Text);
     else if (kind == 11)
         Text = std::string("|1|TRUE|T|Y|是|对|正确|有|").find(Enclosed(rtl::UpperCase(Text))) != std::string::npos
                    ? "是"
@@ -307,7 +299,7 @@ void TSSCHManager::SetFieldTextByIndex(host::IBusinessObject* Item, int32_t Inde
     const std::string code = column->GetFieldCode();
     const int32_t kind = column->GetDataType();
     if (rtl::SameText(code, "ZZLX")) {
-        rtl::IPtr<host::IZZLXCodeDict> dict = ZZLXDict();
+        rtl::IPtr<host::IZZLXCodeDict> dict = RequireZZLXDict();
         const std::string zzlx = dict->CodeByName(Text);
         if (zzlx.empty() || zzlx == dict->SecondIDCode())
             throw rtl::Exception(rtl::Format("[%s]为不支持的证照类型。", {Text}));
@@ -508,10 +500,7 @@ int32_t TSSCHManager::StoreImported(ISSCHItems* Items, bool Accumulate, host::IP
 int32_t TSSCHManager::SaveObjects(ISSCHItems* Items, std::string& Options, host::IProgressView* Progress) {
     return Guarded("SaveObjects", [&]() -> int32_t {
         return InPlanTransaction("SaveObjects", [&]() -> int32_t {
-            rtl::IPtr<host::IBaseFuncs> funcs;
-            GetBaseFuncs(funcs);
-            if (!funcs)
-                throw rtl::Exception("获取基础函数接口失败！");
+            rtl::IPtr<host::IBaseFuncs> funcs = RequireBaseFuncs();
             const std::string saveType = funcs->GetParamValue(Options, "SAVETYPE");
             if (saveType == "INSERT" || saveType == "UPDATE")
                 return InsertOrUpdateObject(Items, Progress, false);
