@@ -13,6 +13,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "ui/f_HandOver.h"
 
 #include <algorithm>
 #include <vector>
@@ -469,11 +470,7 @@ int32_t TSLBImportManager::DoImportFromExcel(host::IProgressView* view) {
     if (run.Updated > 0)
         run.Report += CRLF + rtl::Format("本次导入更新%d条收入信息。", {run.Updated});
 
-    IPtr<host::IBaseFuncs> funcs;
-    GetBaseFuncs(funcs);
-    std::string reportFile = funcs->GetTempFileName(".~tmp");
-    SaveStringToFile(run.Report, reportFile);
-    FErrorInfo->Add(host::ERROR_LEVEL_REPORT_FILE, reportFile);
+    AddReportFile(run.Report, *FErrorInfo);
     FModified = true;
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "ui/f_HandOver.h"
 
 #include <unordered_set>
 
@@ -23,7 +24,6 @@ namespace zov {
 
 namespace {
 
-const char* const ReportRule = "===================================================";
 const char* const ImportTemplateArchive = "反算器_导入文件模板.zip";
 
 // Document numbers already in the list, compared without regard to the case of the final letter.
@@ -150,12 +150,9 @@ int32_t TBhsfsqMgr::ImportFromExcel(const std::string& fileName, const rtl::IPtr
             } else {
                 progress->Start("批量导入...", cells->RowCount(), "进度");
                 TProgressGuard finish(*progress);
-                std::string report = std::string(ReportRule) + "\r\n导入信息\r\n" + ReportRule + "\r\n";
+                std::string report = ReportHeading("导入信息");
                 ImportRows(*cells, *progress, report);
-                const std::string reportFile = RequireBaseFuncs()->GetTempFileName(".~tmp");
-                // The host's viewer reads the report in the module's ANSI code page.
-                SaveStringToFile(rtl::Utf8ToGbk(report), reportFile);
-                FErrorInfo->Add(host::ERROR_LEVEL_REPORT_FILE, reportFile);
+                AddReportFile(report, *FErrorInfo);
                 result = 0;
             }
         }

@@ -2,21 +2,21 @@
 
 #include "tax_tools/f_BhsfsqManager.h"
 
+#include "frame/f_Guard.h"
 #include "frame/f_Items.h"
-#include "frame/f_Log.h"
 #include "frame/f_ServiceAccess.h"
 #include "platform/hostapi/SBInfo.h"
 #include "platform/hostapi/UIService.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "ui/f_HandOver.h"
 #include "ui/f_NsrBatchReg.h"
 
 namespace zov {
 
 namespace {
 
-constexpr const char* ReportRule = "===================================================";
 constexpr const char* InsertOption = "SAVETYPE=INSERT;";
 constexpr const char* DeleteOption = "SAVETYPE=DELETE;";
 
@@ -40,58 +40,15 @@ void DropSaverReport(host::ITaxItemManager& manager) {
 } // namespace
 
 bool TBhsfsqMgr::Verify(host::ITaxItems* list, host::ITaxItems* importable) {
-    LogEnter("TBhsfsqMgr.Verify");
-    bool result = false;
-    try {
-        importable->Clear();
-        std::string report = std::string(ReportRule) + "\r\n如下收入信息不能导入代扣代缴。\r\n" + ReportRule + "\r\n";
-        for (int32_t i = 0; i < list->GetCount(); ++i) {
-            rtl::IPtr<host::ITaxItem> item;
-            list->GetTaxItem(i, item);
-            if (!item)
-                continue;
-            std::string text;
-            if (!CheckItemForVerify(item.get(), text)) {
-                report += rtl::Format("第%d条数据错误，原因：%s", {i + 1, text}) + "\r\n";
-                continue;
-            }
-            item->SetOptions(InsertOption);
-            std::string fieldCodes;
-            std::string reason;
-            if (FItemManager->CheckItem(item.get(), fieldCodes, reason) == -1) {
-                rtl::IPtr<host::IErrorInfo> errors;
-                FItemManager->GetErrorInfo(errors);
-                report += rtl::Format("[%s]不能导入代扣代缴，原因：%s",
-                                      {item->GetXM(), errors ? errors->GetText() : reason}) +
-                          "\r\n";
-                continue;
-            }
-            importable->AddTaxItem(item.get());
-        }
-        result = true;
-        const int32_t passed = importable->GetCount();
-        if (passed < list->GetCount()) {
-            rtl::IPtr<host::IUIService> ui = RequireUIService();
-            if (passed > 0) {
-                report += "\r\n" + rtl::Format("共有[%d]条信息校验通过，是否继续导入？", {passed});
-                if (ui->AskText(report, "继续;取消", "结果") != 1) {
-                    result = false;
-                    FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "用户取消了继续导入。");
-                }
-            } else {
-                report += "\r\n所有的数据校验都没有通过，无法继续导入。";
-                ui->AskText(report, "确定", "结果");
-                result = false;
-                // The user has just read why; the screen is to show nothing further.
-                FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "");
-            }
-        }
-    } catch (const rtl::Exception& e) {
-        ReportException("TBhsfsqMgr.Verify", e.Message());
-        result = false;
-    }
-    LogLeave("TBhsfsqMgr.Verify");
-    return result;
+    return Guarded(
+        "TBhsfsqMgr.Verify", FErrorInfo.get(),
+        [&] {
+            THandOverCheck check;
+            check.CheckOwn = [this](host::ITaxItem* item, std::string& text) { return CheckItemForVerify(item, text); };
+            check.Calculate = false;
+            return VerifyHandOver(list, importable, *FItemManager, *FErrorInfo, check);
+        },
+        false);
 }
 
 void TBhsfsqMgr::CopySaverErrors() {

@@ -14,6 +14,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "tax_tools/f_SSCHManager.h"
+#include "ui/f_HandOver.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -21,8 +22,6 @@
 namespace zov {
 
 namespace {
-
-constexpr const char* ReportRule = "===================================================";
 
 struct TImportTarget {
     const char* Caption;
@@ -120,7 +119,7 @@ int32_t TSSCHManager::ReadFromExcel(IExcelImportInfo* Info, rtl::IPtr<ISSCHItems
     TImportColList* columns = Info->GetColList();
     TImportRuleList* rules = Info->GetRuleList();
     std::unordered_set<std::string> keys;
-    std::string report = std::string(ReportRule) + "\r\n导入信息\r\n" + ReportRule + "\r\n";
+    std::string report = ReportHeading("导入信息");
     int32_t succeeded = 0;
     // The rows above the title and the title row itself are no data; a sheet whose titles lie lower than its
     // first row would otherwise have them reported as failed rows.
@@ -164,10 +163,7 @@ int32_t TSSCHManager::ReadFromExcel(IExcelImportInfo* Info, rtl::IPtr<ISSCHItems
         ++succeeded;
     }
     report += "\r\n" + rtl::Format("本次成功导入%d条收入信息。", {succeeded});
-    const std::string reportFile = RequireBaseFuncs()->GetTempFileName(".~tmp");
-    // The host's viewer reads reports in the module's ANSI code page.
-    SaveStringToFile(rtl::Utf8ToGbk(report), reportFile);
-    FErrorInfo->Add(host::ERROR_LEVEL_REPORT_FILE, reportFile);
+    AddReportFile(report, *FErrorInfo);
     return 0;
 }
 
