@@ -1,6 +1,7 @@
 // The import engine's formulas, key index and the Excel import with its merge and report.
 
 #include "frame/f_BusinessObject.h"
+#include "frame/f_Guard.h"
 #include "frame/f_Items.h"
 #include "frame/f_Log.h"
 #include "frame/f_ServiceAccess.h"
@@ -289,14 +290,8 @@ void TSLBImportManager::AccumulateItem(host::ITaxItem* existing, host::ITaxItem*
 int32_t TSLBImportManager::ImportFromExcel(host::IProgressView* progress) {
     return Guarded("ImportFromExcel", -1, [this, progress] {
         IPtr<host::IProgressView> view = ProgressViewOrDefault(IPtr<host::IProgressView>(progress));
-        try {
-            int32_t result = DoImportFromExcel(view.get());
-            view->Finish();
-            return result;
-        } catch (...) {
-            view->Finish();
-            throw;
-        }
+        TScopeExit finish([&view] { view->Finish(); });
+        return DoImportFromExcel(view.get());
     });
 }
 

@@ -98,17 +98,12 @@ int32_t TSLBImportManager::Final(host::IProgressView* progress) {
     return Guarded("Final", -1, [this, progress] {
         IPtr<host::IProgressView> view = ProgressViewOrDefault(IPtr<host::IProgressView>(progress));
         view->ShowBusy({});
-        try {
-            if (FItems)
-                for (int32_t i = FItems->GetCount() - 1; i >= 0; --i) {
-                    view->ProcessMessages();
-                    FItems->Delete(i);
-                }
-        } catch (...) {
-            view->Finish();
-            throw;
-        }
-        view->Finish();
+        TScopeExit finish([&view] { view->Finish(); });
+        if (FItems)
+            for (int32_t i = FItems->GetCount() - 1; i >= 0; --i) {
+                view->ProcessMessages();
+                FItems->Delete(i);
+            }
         return 0;
     });
 }

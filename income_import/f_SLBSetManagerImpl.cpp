@@ -176,10 +176,7 @@ int32_t TSLBSetManager::InitTitles(ISLBFile* file, host::IProgressView* progress
     return Guarded(BaseClass, "InitTitles", -1, [this, file, progress] {
         IPtr<host::IProgressView> view = ProgressViewOrDefault(IPtr<host::IProgressView>(progress));
         view->ShowBusy({});
-        struct TFinish {
-            host::IProgressView* View;
-            ~TFinish() { View->Finish(); }
-        } finish{view.get()};
+        TScopeExit finish([&view] { view->Finish(); });
         int32_t collected = FErrorInfo->GetCount();
         IPtr<ISLBTitles> read = GetExcelFileTitle(file->GetStartRow(), file->GetFilePath(), FErrorInfo.get());
         // The shared reader answers no titles and a message when the file does not open.

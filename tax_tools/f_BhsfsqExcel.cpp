@@ -4,8 +4,8 @@
 #include "tax_tools/f_BhsfsqManager.h"
 
 #include "frame/f_BusinessObject.h"
+#include "frame/f_Guard.h"
 #include "frame/f_Items.h"
-#include "frame/f_Log.h"
 #include "frame/f_ServiceAccess.h"
 #include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/BusinessObject.h"
@@ -53,18 +53,6 @@ std::string HeaderLine(host::IFileCells& cells) {
         line += rtl::Trim(cells.GetCell(c, 0)->GetText()) + "#9";
     return line;
 }
-
-// Finishes the progress view when the block is left, by an exception too.
-class TProgressGuard {
-public:
-    explicit TProgressGuard(host::IProgressView& view) : FView(view) {}
-    ~TProgressGuard() { FView.Finish(); }
-    TProgressGuard(const TProgressGuard&) = delete;
-    TProgressGuard& operator=(const TProgressGuard&) = delete;
-
-private:
-    host::IProgressView& FView;
-};
 
 } // namespace
 
@@ -130,13 +118,11 @@ void TBhsfsqMgr::ImportRows(host::IFileCells& cells, host::IProgressView& progre
 }
 
 int32_t TBhsfsqMgr::ImportFromExcel(const std::string& fileName, const rtl::IPtr<host::IProgressView>& progressView) {
-    const char* const name = "TBhsfsqMgr.ImportFromExcel";
-    LogEnter(name);
-    int32_t result = -1;
-    // What the screen shows is the last entry: an earlier operation's outcome must not stand in for this one's.
-    FErrorInfo->Clear();
-    rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(progressView);
-    try {
+    return Guarded("TBhsfsqMgr.ImportFromExcel", FErrorInfo.get(), [&]() -> int32_t {
+        int32_t result = -1;
+        // What the screen shows is the last entry: an earlier operation's outcome must not stand in for this one's.
+        FErrorInfo->Clear();
+        rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(progressView);
         rtl::IPtr<host::IExcelService> excel = RequireExcelService();
         excel->Reset();
         if (!excel->OpenFile(fileName)) {
@@ -149,18 +135,15 @@ int32_t TBhsfsqMgr::ImportFromExcel(const std::string& fileName, const rtl::IPtr
                                 "您使用的模板与您正在导入反算项目模板不一致。\r\n请点击“获取导入模板”下载。");
             } else {
                 progress->Start("批量导入...", cells->RowCount(), "进度");
-                TProgressGuard finish(*progress);
+                TScopeExit finish([&progress] { progress->Finish(); });
                 std::string report = ReportHeading("导入信息");
                 ImportRows(*cells, *progress, report);
                 AddReportFile(report, *FErrorInfo);
                 result = 0;
             }
         }
-    } catch (const rtl::Exception& e) {
-        ReportException(name, e.Message());
-    }
-    LogLeave(name);
-    return result;
+        return result;
+    });
 }
 
 void TBhsfsqMgr::ExportRows(host::IFileCells& cells, host::IProgressView& progress) {
@@ -186,12 +169,10 @@ void TBhsfsqMgr::ExportRows(host::IFileCells& cells, host::IProgressView& progre
 }
 
 int32_t TBhsfsqMgr::ExportToExcel(const std::string& fileName, const rtl::IPtr<host::IProgressView>& progressView) {
-    const char* const name = "TBhsfsqMgr.ExportToExcel";
-    LogEnter(name);
-    int32_t result = -1;
-    FErrorInfo->Clear();
-    rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(progressView);
-    try {
+    return Guarded("TBhsfsqMgr.ExportToExcel", FErrorInfo.get(), [&]() -> int32_t {
+        int32_t result = -1;
+        FErrorInfo->Clear();
+        rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(progressView);
         if (FItems->GetCount() == 0) {
             FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "没有可导出信息。");
         } else if (RequireBaseFuncs()->IsFileInUse(fileName)) {
@@ -210,7 +191,7 @@ int32_t TBhsfsqMgr::ExportToExcel(const std::string& fileName, const rtl::IPtr<h
             const int32_t count = FItems->GetCount();
             {
                 progress->Start("导出到Excel文件...", count, "进度");
-                TProgressGuard finish(*progress);
+                TScopeExit finish([&progress] { progress->Finish(); });
                 sheet->ExtendRows(3, count - 1);
                 sheet->SetRowRange(2, 2);
                 ExportRows(*sheet->GetCells(), *progress);
@@ -223,11 +204,8 @@ int32_t TBhsfsqMgr::ExportToExcel(const std::string& fileName, const rtl::IPtr<h
                                 rtl::Format("写文件失败，失败原因：%s", {excel->GetLastError()}));
             }
         }
-    } catch (const rtl::Exception& e) {
-        ReportException(name, e.Message());
-    }
-    LogLeave(name);
-    return result;
+        return result;
+    });
 }
 
 void LoadImportTemplate(IBhsfsqSaveDialog& dlgSaveZip) {

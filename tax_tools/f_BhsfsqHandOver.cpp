@@ -93,9 +93,8 @@ bool TBhsfsqMgr::SaveImportable(host::ITaxItems* importable, host::IProgressView
 }
 
 int32_t TBhsfsqMgr::ImportToDKDJ(const rtl::IPtr<host::IProgressView>& progress) {
-    LogEnter("TBhsfsqMgr.ImportToDKDJ");
-    int32_t result = -1;
-    try {
+    return Guarded("TBhsfsqMgr.ImportToDKDJ", FErrorInfo.get(), [&]() -> int32_t {
+        int32_t result = -1;
         FErrorInfo->Clear();
         rtl::IPtr<host::ISBInfo> sb = RequireSBInfo();
         if (sb->IsDeclared("SB0603", "")) {
@@ -123,12 +122,8 @@ int32_t TBhsfsqMgr::ImportToDKDJ(const rtl::IPtr<host::IProgressView>& progress)
                 result = 0;
             }
         }
-    } catch (const rtl::Exception& e) {
-        ReportException("TBhsfsqMgr.ImportToDKDJ", e.Message());
-        result = -1;
-    }
-    LogLeave("TBhsfsqMgr.ImportToDKDJ");
-    return result;
+        return result;
+    });
 }
 
 int32_t TBhsfsqMgr_LWBC::ImportToDKDJ(const rtl::IPtr<host::IProgressView>& progress) {
@@ -160,15 +155,8 @@ int32_t TBhsfsqMgr_LWBC::ImportToDKDJ(const rtl::IPtr<host::IProgressView>& prog
     // The month's items are deleted only together with saving the new ones, after the month, the taxpayers and
     // the rows have passed; a hand-over that stops earlier leaves them stored.
     FReplaced = stored;
-    int32_t result = -1;
-    try {
-        result = TBhsfsqMgr::ImportToDKDJ(progress);
-    } catch (...) {
-        FReplaced = nullptr;
-        throw;
-    }
-    FReplaced = nullptr;
-    return result;
+    TScopeExit forget([this] { FReplaced = nullptr; });
+    return TBhsfsqMgr::ImportToDKDJ(progress);
 }
 
 void SaveToDKDJ(TBhsfsqMgr& mgr, IBhsfsqHandOverGrid& grid) {
@@ -184,13 +172,9 @@ void SaveToDKDJ(TBhsfsqMgr& mgr, IBhsfsqHandOverGrid& grid) {
         return;
     }
     {
-        // Painting resumes however the hand-over ends.
-        struct TUpdateEnd {
-            IBhsfsqHandOverGrid& Grid;
-            ~TUpdateEnd() { Grid.EndUpdate(); }
-        };
         grid.BeginUpdate();
-        TUpdateEnd updateEnd{grid};
+        // Painting resumes however the hand-over ends.
+        TScopeExit updateEnd([&grid] { grid.EndUpdate(); });
         mgr.ImportToDKDJ(ui->GetProgressView());
         grid.Rebuild();
     }

@@ -1,6 +1,7 @@
 // The planning manager's two workbooks written from the host's templates, and the printed comparison.
 
 #include "frame/f_BusinessObject.h"
+#include "frame/f_Guard.h"
 #include "frame/f_Items.h"
 #include "frame/f_Log.h"
 #include "frame/f_ServiceAccess.h"
@@ -27,22 +28,6 @@ namespace {
 
 constexpr int32_t HighlightColor = 255;
 constexpr int32_t FirstSheetRow = 2;
-
-// Resets the spreadsheet service and finishes the progress view on every way out of an export.
-class TExportEnd {
-public:
-    TExportEnd(host::IExcelService& excel, host::IProgressView& progress) : FExcel(excel), FProgress(progress) {}
-    ~TExportEnd() {
-        FProgress.Finish();
-        FExcel.Reset();
-    }
-    TExportEnd(const TExportEnd&) = delete;
-    TExportEnd& operator=(const TExportEnd&) = delete;
-
-private:
-    host::IExcelService& FExcel;
-    host::IProgressView& FProgress;
-};
 
 double AsFloat(rtl::Currency value) {
     return static_cast<double>(value.raw()) / 10000.0;
@@ -100,7 +85,10 @@ int32_t TSSCHManager::ExportCompareResults(const std::string& FileName, ISSCHIte
         rtl::IPtr<host::IExcelService> excel = RequireExcelService();
         rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(rtl::IPtr<host::IProgressView>(Progress));
         excel->Reset();
-        TExportEnd end(*excel, *progress);
+        TScopeExit end([&] {
+            progress->Finish();
+            excel->Reset();
+        });
         if (!excel->OpenFile(path)) {
             FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE,
                             rtl::Format("读取导出模板失败，失败原因：%s", {excel->GetLastError()}));
@@ -140,7 +128,10 @@ int32_t TSSCHManager::ExportDetailData(const std::string& FileName, ISSCHItems* 
         rtl::IPtr<host::IExcelService> excel = RequireExcelService();
         rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(rtl::IPtr<host::IProgressView>(Progress));
         excel->Reset();
-        TExportEnd end(*excel, *progress);
+        TScopeExit end([&] {
+            progress->Finish();
+            excel->Reset();
+        });
         if (!excel->OpenFile(path)) {
             FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE,
                             rtl::Format("读取导出模板失败，失败原因：%s", {excel->GetLastError()}));

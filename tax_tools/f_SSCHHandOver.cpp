@@ -20,18 +20,6 @@ namespace {
 
 constexpr const char* InsertOption = "SAVETYPE=INSERT;";
 
-// Ends the progress task however the hand-over ends.
-class TTaskEnd {
-public:
-    explicit TTaskEnd(host::IProgressView& view) : FView(view) {}
-    ~TTaskEnd() { FView.EndTask(1); }
-    TTaskEnd(const TTaskEnd&) = delete;
-    TTaskEnd& operator=(const TTaskEnd&) = delete;
-
-private:
-    host::IProgressView& FView;
-};
-
 rtl::IPtr<host::ITaxItemManager> ItemManager(void (*get)(rtl::IPtr<host::ITaxItemManager>&)) {
     rtl::IPtr<host::ITaxItemManager> manager;
     get(manager);
@@ -119,7 +107,7 @@ int32_t TSSCHManager::ImportToDKDJ(ISSCHItems* Items, host::IProgressView* Progr
         }
         rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(rtl::IPtr<host::IProgressView>(Progress));
         progress->BeginTask("");
-        TTaskEnd taskEnd(*progress);
+        TScopeExit taskEnd([&progress] { progress->EndTask(1); });
         progress->SetPhase(0);
         std::string options = InsertOption;
         rtl::IPtr<host::ITaxItemManager> wageManager = ItemManager(&GetZCGZXJManager);

@@ -2,6 +2,7 @@
 // against, the reading and checking of the rows, and their storing in the month.
 
 #include "frame/f_BusinessObject.h"
+#include "frame/f_Guard.h"
 #include "frame/f_Items.h"
 #include "frame/f_Log.h"
 #include "frame/f_ServiceAccess.h"
@@ -48,18 +49,6 @@ const TImportTarget ImportTargets[] = {
     {"备注", "BZ", "BZ", false},
 };
 
-// Resets the host's spreadsheet service when the block is left, so that no workbook stays open.
-class TExcelReset {
-public:
-    explicit TExcelReset(host::IExcelService& excel) : FExcel(excel) {}
-    ~TExcelReset() { FExcel.Reset(); }
-    TExcelReset(const TExcelReset&) = delete;
-    TExcelReset& operator=(const TExcelReset&) = delete;
-
-private:
-    host::IExcelService& FExcel;
-};
-
 } // namespace
 
 int32_t TSSCHManager::InitImportRules(TImportRuleList* Rules) {
@@ -104,11 +93,9 @@ bool TSSCHManager::CheckImportFromExecl(ISSCHItem* Row, std::string& Text) {
 
 int32_t TSSCHManager::ReadFromExcel(IExcelImportInfo* Info, rtl::IPtr<ISSCHItems>& Items,
                                     host::IProgressView* Progress) {
-    rtl::IPtr<host::IExcelService> excel;
-    GetExcelService(excel);
-    Required(excel, "Excel服务");
+    rtl::IPtr<host::IExcelService> excel = RequireExcelService();
     excel->Reset();
-    TExcelReset reset(*excel);
+    TScopeExit reset([&excel] { excel->Reset(); });
     if (!excel->OpenFile(Info->GetFileName())) {
         const std::string reason = excel->GetLastError();
         FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, reason.empty() ? "读取文件出错。" : reason);

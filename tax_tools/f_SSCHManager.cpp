@@ -127,18 +127,6 @@ private:
     std::string FLastError;
 };
 
-// Finishes a started progress view on every way out.
-class TProgressFinisher {
-public:
-    explicit TProgressFinisher(host::IProgressView& view) : FView(view) {}
-    ~TProgressFinisher() { FView.Finish(); }
-    TProgressFinisher(const TProgressFinisher&) = delete;
-    TProgressFinisher& operator=(const TProgressFinisher&) = delete;
-
-private:
-    host::IProgressView& FView;
-};
-
 struct TColumnRow {
     const char* FieldCode;
     const char* Caption;
@@ -339,7 +327,7 @@ int32_t TSSCHManager::LoadObjects(rtl::IPtr<ISSCHItems>& Items, bool ClearFirst,
             Items->Clear();
         rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(rtl::IPtr<host::IProgressView>(Progress));
         progress->Start("正在加载信息，请稍等", query->RecordCount(), "进度");
-        TProgressFinisher finisher(*progress);
+        TScopeExit finisher([&progress] { progress->Finish(); });
         int32_t step = 0;
         for (query->First(); !query->Eof(); query->Next()) {
             progress->SetStep(step++);
@@ -380,7 +368,7 @@ int32_t TSSCHManager::LoadObjects(rtl::IPtr<ISSCHItems>& Items, bool ClearFirst,
 int32_t TSSCHManager::InsertOrUpdateObject(ISSCHItems* Items, host::IProgressView* Progress, bool Accumulate) {
     rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(rtl::IPtr<host::IProgressView>(Progress));
     progress->ShowBusy("");
-    TProgressFinisher finisher(*progress);
+    TScopeExit finisher([&progress] { progress->Finish(); });
     if (!Items || Items->GetCount() < 2)
         return 0;
     TPlanTable table;
