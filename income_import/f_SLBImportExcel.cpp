@@ -40,7 +40,7 @@ bool NumericCellText(const std::string& cell, std::string& text) {
     if (text.find(',') != std::string::npos)
         text = rtl::StringReplace(text, ",", "", {rtl::rfReplaceAll});
     if (text.empty())
-        text = std::string(1, '0');
+        text = "0";
     if (!IsPlainNumber(text))
         return false;
     if (text[0] == '-') {

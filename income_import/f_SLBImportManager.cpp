@@ -309,7 +309,6 @@ void TZCGZXJSLBImportManager::InitColumns() {
         column->NewColumn(settings);
         FColumnInfos->Add(column);
     };
-    // Literals reach the settings as std::string: GCC 12 misreads assigning a short literal (-Wrestrict).
     auto text = [](std::string code, std::string caption, int32_t width, bool fixed, int32_t maxLength, bool key) {
         host::TColumnSettings s;
         s.Caption = std::move(caption);
@@ -332,7 +331,7 @@ void TZCGZXJSLBImportManager::InitColumns() {
         s.FieldCode = code;
         s.StorageFieldCode = std::move(code);
         s.DataKind = 3;
-        s.Default = std::string(1, '0');
+        s.Default = "0";
         s.Width = width;
         s.Attributes = std::string("PLXG=1");
         return s;

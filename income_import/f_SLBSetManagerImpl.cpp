@@ -33,18 +33,12 @@ IPtr<host::IExcelService> OpenTemplate(const std::string& path, host::IErrorInfo
     return {};
 }
 
-// Built by appending: GCC 12 misreads a short literal joined to a string (-Wrestrict).
 std::string Barred(const std::string& text) {
-    std::string result(1, '|');
-    result += text;
-    result += '|';
-    return result;
+    return "|" + text + "|";
 }
 
 std::string FileBm(int position) {
-    std::string result(1, 'f');
-    result += std::to_string(position);
-    return result;
+    return "f" + std::to_string(position);
 }
 
 struct TWageTarget {
