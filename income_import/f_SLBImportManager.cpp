@@ -1,8 +1,6 @@
-#include "income_import/f_SLBImportManager.h"
 
-#include "frame/f_Guard.h"
-#include "frame/f_Items.h"
-#include "frame/f_ServiceAccess.h"
+#include "income_import/f_SLBImportManagerInternal.h"
+
 #include "frame/f_ServiceFactory.h"
 #include "income_import/f_SLBFileTitles.h"
 #include "platform/hostapi/BaseFuncs.h"

@@ -1,8 +1,6 @@
-#include "tax_tools/f_BhsfsqManager.h"
 
-#include "frame/f_Guard.h"
-#include "frame/f_Items.h"
-#include "frame/f_ServiceAccess.h"
+#include "tax_tools/f_BhsfsqManagerInternal.h"
+
 #include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/CodeDict.h"
 #include "platform/hostapi/SysInfo.h"

@@ -1,11 +1,9 @@
-#include "tax_tools/f_SSCHManager.h"
+
+#include "tax_tools/f_SSCHManagerInternal.h"
 
 #include <functional>
 
-#include "frame/f_Guard.h"
-#include "frame/f_Items.h"
 #include "frame/f_ParamStr.h"
-#include "frame/f_ServiceAccess.h"
 #include "frame/f_Units.h"
 #include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/CodeDict.h"

@@ -12,9 +12,16 @@ namespace zov {
 namespace {
 
 constexpr const char* ReportRule = "===================================================";
-constexpr const char* InsertOption = "SAVETYPE=INSERT;";
 
 } // namespace
+
+rtl::IPtr<host::ITaxItems> NewTaxItems(host::ITaxItemManager& Manager) {
+    rtl::IPtr<host::ITaxItems> items;
+    Manager.NewItems(items);
+    if (!items)
+        throw rtl::Exception("创建收入信息列表失败！");
+    return items;
+}
 
 std::string ReportHeading(const std::string& Title) {
     return std::string(ReportRule) + "\r\n" + Title + "\r\n" + ReportRule + "\r\n";

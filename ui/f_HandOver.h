@@ -15,6 +15,11 @@
 
 namespace zov {
 
+// The save option of records the hand-over adds.
+inline constexpr const char* InsertOption = "SAVETYPE=INSERT;";
+// A new, empty list of Manager's records; raises when the host makes none.
+rtl::IPtr<host::ITaxItems> NewTaxItems(host::ITaxItemManager& Manager);
+
 // The opening of a report: the title between two rules, each on its own line.
 std::string ReportHeading(const std::string& Title);
 // Writes Text to a new temporary file and adds its name to Errors at the report-file level.

@@ -1,24 +1,19 @@
 // The planning manager's hand-over of the planned salaries and bonuses to the host's withholding records.
 
+#include "tax_tools/f_SSCHManagerInternal.h"
+
 #include "frame/f_BusinessObject.h"
-#include "frame/f_Guard.h"
-#include "frame/f_Items.h"
-#include "frame/f_ServiceAccess.h"
 #include "platform/hostapi/SBInfo.h"
 #include "platform/hostapi/UIService.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
-#include "tax_tools/f_SSCHManager.h"
-#include "ui/f_HandOver.h"
 #include "ui/f_NsrBatchReg.h"
 
 namespace zov {
 
 namespace {
-
-constexpr const char* InsertOption = "SAVETYPE=INSERT;";
 
 rtl::IPtr<host::ITaxItemManager> ItemManager(void (*get)(rtl::IPtr<host::ITaxItemManager>&)) {
     rtl::IPtr<host::ITaxItemManager> manager;
@@ -26,14 +21,6 @@ rtl::IPtr<host::ITaxItemManager> ItemManager(void (*get)(rtl::IPtr<host::ITaxIte
     if (!manager)
         throw rtl::Exception("获取收入项目管理接口失败！");
     return manager;
-}
-
-rtl::IPtr<host::ITaxItems> NewTaxItems(host::ITaxItemManager& manager) {
-    rtl::IPtr<host::ITaxItems> items;
-    manager.NewItems(items);
-    if (!items)
-        throw rtl::Exception("创建收入信息列表失败！");
-    return items;
 }
 
 // The text of the report file that a host saver named as its last entry; the file is the caller's to delete.

@@ -1,32 +1,19 @@
 // The reverse calculator's hand-over of its rows to the host's withholding records.
 
-#include "tax_tools/f_BhsfsqManager.h"
+#include "tax_tools/f_BhsfsqManagerInternal.h"
 
-#include "frame/f_Guard.h"
-#include "frame/f_Items.h"
-#include "frame/f_ServiceAccess.h"
 #include "platform/hostapi/SBInfo.h"
 #include "platform/hostapi/UIService.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
-#include "ui/f_HandOver.h"
 #include "ui/f_NsrBatchReg.h"
 
 namespace zov {
 
 namespace {
 
-constexpr const char* InsertOption = "SAVETYPE=INSERT;";
 constexpr const char* DeleteOption = "SAVETYPE=DELETE;";
-
-rtl::IPtr<host::ITaxItems> NewTaxItems(host::ITaxItemManager& manager) {
-    rtl::IPtr<host::ITaxItems> items;
-    manager.NewItems(items);
-    if (!items)
-        throw rtl::Exception("创建收入信息列表失败！");
-    return items;
-}
 
 // A successful save leaves the host's report file of its counts; the module tells its own count instead, so the
 // file would only be left behind in the temporary folder.

@@ -1,12 +1,9 @@
 // The reverse calculator's workbooks: the import of rows from a file laid out like the kind's import template,
 // the export into a copy of the kind's export template, and the hand-out of the import templates.
 
-#include "tax_tools/f_BhsfsqManager.h"
+#include "tax_tools/f_BhsfsqManagerInternal.h"
 
 #include "frame/f_BusinessObject.h"
-#include "frame/f_Guard.h"
-#include "frame/f_Items.h"
-#include "frame/f_ServiceAccess.h"
 #include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/BusinessObject.h"
 #include "platform/hostapi/SysInfo.h"
@@ -16,7 +13,6 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
-#include "ui/f_HandOver.h"
 
 #include <unordered_set>
 

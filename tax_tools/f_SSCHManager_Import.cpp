@@ -1,11 +1,10 @@
 // The planning manager's import of a month's salary workbook: the targets the column mapping matches titles
 // against, the reading and checking of the rows, and their storing in the month.
 
+#include "tax_tools/f_SSCHManagerInternal.h"
+
 #include "frame/f_BusinessObject.h"
-#include "frame/f_Guard.h"
-#include "frame/f_Items.h"
 #include "frame/f_Log.h"
-#include "frame/f_ServiceAccess.h"
 #include "platform/hostapi/CodeDict.h"
 #include "platform/hostapi/ExcelService.h"
 #include "platform/hostapi/SysInfo.h"
@@ -14,8 +13,6 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
-#include "tax_tools/f_SSCHManager.h"
-#include "ui/f_HandOver.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -1,24 +1,17 @@
-#include "frame/f_Guard.h"
-#include "frame/f_Items.h"
+#include "income_import/f_SLBImportManagerInternal.h"
+
 #include "frame/f_ParamStr.h"
-#include "frame/f_ServiceAccess.h"
-#include "income_import/f_SLBImportManager.h"
 #include "platform/hostapi/CodeDict.h"
 #include "platform/hostapi/SBInfo.h"
 #include "platform/hostapi/UIService.h"
 #include "platform/rtl/Format.h"
-#include "ui/f_HandOver.h"
 #include "ui/f_NsrBatchReg.h"
 
 namespace zov {
 
 using rtl::IPtr;
 
-namespace {
-
-constexpr const char* SaveOptions = "SAVETYPE=INSERT;";
-
-} // namespace
+namespace {} // namespace
 
 bool TSLBImportManager::Verify(host::ITaxItems* source, host::ITaxItems* valid, host::IProgressView* progress) {
     return zov::Guarded(
@@ -64,7 +57,7 @@ int32_t TSLBImportManager::ImportToDKDJ() {
         view->EndSubRange();
         view->SetSubRange(21, 100);
         if (valid->GetCount() > 0) {
-            std::string options = SaveOptions;
+            std::string options = InsertOption;
             if (FItemManager->SaveItems(valid.get(), options, view.get()) != 0) {
                 IPtr<host::IErrorInfo> hostErrors;
                 FItemManager->GetErrorInfo(hostErrors);

@@ -1,10 +1,9 @@
 // The planning manager's two workbooks written from the host's templates, and the printed comparison.
 
+#include "tax_tools/f_SSCHManagerInternal.h"
+
 #include "frame/f_BusinessObject.h"
-#include "frame/f_Guard.h"
-#include "frame/f_Items.h"
 #include "frame/f_Log.h"
-#include "frame/f_ServiceAccess.h"
 #include "frame/f_ServiceFactory.h"
 #include "platform/hostapi/CodeDict.h"
 #include "platform/hostapi/ExcelService.h"
@@ -18,7 +17,6 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
-#include "tax_tools/f_SSCHManager.h"
 
 #include <algorithm>
 

@@ -1,20 +1,17 @@
 // The import engine's formulas, key index and the Excel import with its merge and report.
 
+#include "income_import/f_SLBImportManagerInternal.h"
+
 #include "frame/f_BusinessObject.h"
-#include "frame/f_Guard.h"
-#include "frame/f_Items.h"
 #include "frame/f_Log.h"
-#include "frame/f_ServiceAccess.h"
 #include "frame/f_ServiceFactory.h"
 #include "income_import/f_Expression.h"
-#include "income_import/f_SLBImportManager.h"
 #include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/UIService.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
-#include "ui/f_HandOver.h"
 
 #include <algorithm>
 #include <vector>
