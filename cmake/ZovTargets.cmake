@@ -33,7 +33,7 @@ endfunction()
 
 # A library from one folder; header-only when the folder has no sources yet.
 function(zov_make_lib target kind dir)
-    cmake_parse_arguments(A "" "" "DEPS;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(A "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
     zov_glob(srcs ${dir})
     foreach(ex IN LISTS A_EXCLUDE)
         list(FILTER srcs EXCLUDE REGEX "^${ZOV_ROOT}/${ex}/")
@@ -44,6 +44,9 @@ function(zov_make_lib target kind dir)
         zov_embed_resources(${target} ${dir})
         if(A_DEPS)
             target_link_libraries(${target} PUBLIC ${A_DEPS})
+        endif()
+        if(A_PRIVATE_DEPS)
+            target_link_libraries(${target} PRIVATE ${A_PRIVATE_DEPS})
         endif()
     else()
         add_library(${target} INTERFACE)
@@ -65,10 +68,12 @@ function(zov_platform_lib name)
     endif()
 endfunction()
 
+# ModuleLib keeps the host behind it: it links the host privately, so that the module, which links ModuleLib,
+# reaches neither the host's library nor its databases and spreadsheet readers.
 function(zov_host_libs)
-    cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(A "" "" "DEPS;CONTRACT" ${ARGN})
     zov_make_lib(zov_host SHARED host EXCLUDE host/modulelib DEPS ${A_DEPS})
-    zov_make_lib(ModuleLib SHARED host/modulelib DEPS zov_host ${A_DEPS})
+    zov_make_lib(ModuleLib SHARED host/modulelib DEPS ${A_CONTRACT} PRIVATE_DEPS zov_host ${A_DEPS})
 endfunction()
 
 # Module code is compiled with hidden visibility: only the exports marked in frame/ leave the module.

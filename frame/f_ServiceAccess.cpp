@@ -1,14 +1,20 @@
 #include "frame/f_ServiceAccess.h"
 #include "frame/f_Log.h"
 #include "frame/f_ServiceFactory.h"
+#include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/CompanyInfo.h"
 #include "platform/hostapi/DataMaintain.h"
+#include "platform/hostapi/Database.h"
+#include "platform/hostapi/ExcelService.h"
 #include "platform/hostapi/RDCJ.h"
 #include "platform/hostapi/ReportFillMode.h"
+#include "platform/hostapi/SBInfo.h"
+#include "platform/hostapi/SysInfo.h"
 #include "platform/hostapi/TaxBM.h"
 #include "platform/hostapi/TaxChanger.h"
 #include "platform/hostapi/TaxNsr.h"
 #include "platform/hostapi/TaxPlan.h"
+#include "platform/hostapi/UIService.h"
 
 #include <exception>
 
@@ -228,6 +234,51 @@ void GetReportManagerB(rtl::IPtr<host::ITaxItemManager>& m) {
 }
 void GetReportManagerC(rtl::IPtr<host::ITaxItemManager>& m) {
     AskHub(&GetReportManagerService, &host::IReportManagerService::GetReportManagerC, m);
+}
+
+namespace {
+
+template <class I>
+rtl::IPtr<I> Require(void (*get)(rtl::IPtr<I>&), const char* service) {
+    rtl::IPtr<I> s;
+    get(s);
+    return Required(s, service);
+}
+
+} // namespace
+
+rtl::IPtr<host::IUIService> RequireUIService() {
+    return Require(&GetUIService, "界面服务");
+}
+rtl::IPtr<host::IExcelService> RequireExcelService() {
+    return Require(&GetExcelService, "Excel服务");
+}
+rtl::IPtr<host::ITextService> RequireTextService() {
+    return Require(&GetTextService, "文本服务");
+}
+rtl::IPtr<host::IBaseFuncs> RequireBaseFuncs() {
+    return Require(&GetBaseFuncs, "基础函数");
+}
+rtl::IPtr<host::ICompanyInfo> RequireCompanyInfo() {
+    return Require(&GetCompanyInfo, "单位信息");
+}
+rtl::IPtr<host::ISysInfo> RequireSysInfo() {
+    return Require(&GetSysInfo, "系统信息");
+}
+rtl::IPtr<host::ISBInfo> RequireSBInfo() {
+    return Require(&GetSBInfo, "申报信息");
+}
+rtl::IPtr<host::IDBMechanism> RequireDBMechanism() {
+    return Require(&GetDBMechanism, "数据库");
+}
+rtl::IPtr<host::IZZLXCodeDict> RequireZZLXDict() {
+    return Require(&GetZZLXDict, "证照类型字典");
+}
+rtl::IPtr<host::ITaxItemManager> RequireZCGZXJManager() {
+    return Require(&GetZCGZXJManager, "正常工资薪金管理");
+}
+rtl::IPtr<host::ITaxItemManager> RequireQNYCXJJManager() {
+    return Require(&GetQNYCXJJManager, "全年一次性奖金管理");
 }
 
 void ForgetServiceCaches() {

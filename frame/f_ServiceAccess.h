@@ -9,6 +9,9 @@
 #include "platform/hostapi/CodeDict.h"
 #include "platform/hostapi/GlobalAccess.h"
 #include "platform/hostapi/ReportManager.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <string>
 
 namespace host {
 struct ITaxPlanService;
@@ -57,6 +60,25 @@ void GetYesNoDict(rtl::IPtr<host::IYesNoCodeDict>& Dict);
 void GetZoneDict(rtl::IPtr<host::IZoneCodeDict>& Dict);
 void GetFSXMDict(rtl::IPtr<host::IFDFSCodeDict>& Dict);
 void GetYXLZJZBLDict(rtl::IPtr<host::IYXLZJZBLCodeDict>& Dict);
+
+// Required services: the service, or an rtl::Exception "获取<service>接口失败！" when the host answers none.
+template <class I>
+rtl::IPtr<I> Required(const rtl::IPtr<I>& service, const char* what) {
+    if (!service)
+        throw rtl::Exception(std::string("获取") + what + "接口失败！");
+    return service;
+}
+rtl::IPtr<host::IUIService> RequireUIService();
+rtl::IPtr<host::IExcelService> RequireExcelService();
+rtl::IPtr<host::ITextService> RequireTextService();
+rtl::IPtr<host::IBaseFuncs> RequireBaseFuncs();
+rtl::IPtr<host::ICompanyInfo> RequireCompanyInfo();
+rtl::IPtr<host::ISysInfo> RequireSysInfo();
+rtl::IPtr<host::ISBInfo> RequireSBInfo();
+rtl::IPtr<host::IDBMechanism> RequireDBMechanism();
+rtl::IPtr<host::IZZLXCodeDict> RequireZZLXDict();
+rtl::IPtr<host::ITaxItemManager> RequireZCGZXJManager();
+rtl::IPtr<host::ITaxItemManager> RequireQNYCXJJManager();
 
 void GetZCGZXJManager(rtl::IPtr<host::ITaxItemManager>& Manager);
 void GetQNYCXJJManager(rtl::IPtr<host::ITaxItemManager>& Manager);

@@ -358,7 +358,7 @@ bool ExecExpression(std::string_view expr, std::string& msg, std::string& result
             refusal = ExprMsgFailed;
         }
     msg = refusal;
-    result = std::string(1, '0');
+    result = "0";
     return false;
 }
 

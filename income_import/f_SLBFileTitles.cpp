@@ -8,10 +8,7 @@ namespace zov {
 
 rtl::IPtr<ISLBTitles> GetExcelFileTitle(int32_t startRow, const std::string& fileName, host::IErrorInfo* errorInfo) {
     rtl::IPtr<ISLBTitles> titles = NewImportRules()->GetFiles()->Add()->GetTitles();
-    rtl::IPtr<host::IExcelService> excel;
-    GetExcelService(excel);
-    if (!excel)
-        throw rtl::Exception("创建Excel服务对象失败。");
+    rtl::IPtr<host::IExcelService> excel = RequireExcelService();
     excel->Reset();
     if (!excel->OpenFile(fileName)) {
         std::string error = excel->GetLastError();

@@ -1,5 +1,6 @@
 #include "income_import/f_SLBImportData.h"
 
+#include "frame/f_Guard.h"
 #include "frame/f_Items.h"
 #include "income_import/f_SLBImportManager.h"
 #include "platform/rtl/Encoding.h"
@@ -33,12 +34,6 @@ void AppendField(std::string& line, const std::string& value) {
     }
     line += '|';
 }
-
-// Finishes the progress view on every way out of a data-file operation.
-struct TFinishOnExit {
-    host::IProgressView* View;
-    ~TFinishOnExit() { View->Finish(); }
-};
 
 } // namespace
 
@@ -106,7 +101,7 @@ int32_t TSLBImportManager::SaveData(host::IProgressView* progress) {
         IPtr<host::IProgressView> view = ProgressViewOrDefault(IPtr<host::IProgressView>(progress));
         int32_t count = FItems->GetCount();
         view->Start("正在保存数据...", count, "进度");
-        TFinishOnExit finish{view.get()};
+        TScopeExit finish([&view] { view->Finish(); });
         if (count == 0) {
             if (rtl::FileExists(FDataFileName) && !rtl::DeleteFile(FDataFileName))
                 throw rtl::EFCreateError("无法删除数据文件" + FDataFileName);
@@ -138,7 +133,7 @@ int32_t TSLBImportManager::LoadData(host::IProgressView* progress) {
     return Guarded("LoadData", -1, [this, progress] {
         IPtr<host::IProgressView> view = ProgressViewOrDefault(IPtr<host::IProgressView>(progress));
         view->Start("加载数据...", 100, "进度");
-        TFinishOnExit finish{view.get()};
+        TScopeExit finish([&view] { view->Finish(); });
         if (!rtl::FileExists(FDataFileName))
             return 0;
         std::vector<std::vector<std::string>> lines =

@@ -1,8 +1,6 @@
-#include "income_import/f_SLBImportManager.h"
 
-#include "frame/f_Items.h"
-#include "frame/f_Log.h"
-#include "frame/f_ServiceAccess.h"
+#include "income_import/f_SLBImportManagerInternal.h"
+
 #include "frame/f_ServiceFactory.h"
 #include "income_import/f_SLBFileTitles.h"
 #include "platform/hostapi/BaseFuncs.h"
@@ -23,7 +21,7 @@ constexpr const char* BaseClass = "TSLBImportManager";
 constexpr const char* WageClass = "TZCGZXJSLBImportManager";
 
 std::string Place(const char* cls, const char* operation) {
-    return std::string("[") + cls + "." + operation + "]";
+    return std::string(cls) + "." + operation;
 }
 
 // Creates the folder with its missing parents; a folder that cannot be made is an error of the operation.
@@ -60,37 +58,23 @@ std::string EquationToken(int file, int column) {
 }
 
 TSLBImportManager::TSLBImportManager() : FCaption(SLBImportCaption) {
-    LogEnter(std::string(BaseClass) + ".Create");
-    try {
+    zov::Guarded(Place(BaseClass, "Create"), nullptr, [this] {
         NewColumnInfos(FColumnInfos);
         NewErrorInfo(FErrorInfo);
         FRules = NewImportRules();
         IPtr<host::IListService> lists;
         GetListService(lists);
         lists->NewStringList(FExcelFiles);
-    } catch (const rtl::Exception& e) {
-        LogMessage(Place(BaseClass, "Create") + e.Message());
-    }
-    LogLeave(std::string(BaseClass) + ".Create");
+    });
 }
 
 TSLBImportManager::~TSLBImportManager() {
-    LogEnter(std::string(BaseClass) + ".Destroy");
-    try {
+    zov::Guarded(Place(BaseClass, "Destroy"), FErrorInfo.get(), [this] {
         IPtr<host::IUIService> ui;
         GetUIService(ui);
         IPtr<host::IProgressView> progress = ui ? ui->GetProgressView() : IPtr<host::IProgressView>();
         Final(progress.get());
-    } catch (const rtl::Exception& e) {
-        CollectException(Place(BaseClass, "Destroy"), e);
-    }
-    LogLeave(std::string(BaseClass) + ".Destroy");
-}
-
-void TSLBImportManager::CollectException(const std::string& place, const rtl::Exception& e) {
-    LogMessage(place + e.Message());
-    if (FErrorInfo)
-        FErrorInfo->Add(host::ERROR_LEVEL_EXCEPTION, place + e.Message());
+    });
 }
 
 void TSLBImportManager::AddMessage(const std::string& text) {
@@ -98,16 +82,7 @@ void TSLBImportManager::AddMessage(const std::string& text) {
 }
 
 int32_t TSLBImportManager::Guarded(const char* name, int32_t failure, const std::function<int32_t()>& body) {
-    std::string trace = std::string(BaseClass) + "." + name;
-    LogEnter(trace);
-    int32_t result = failure;
-    try {
-        result = body();
-    } catch (const rtl::Exception& e) {
-        CollectException(Place(BaseClass, name), e);
-    }
-    LogLeave(trace);
-    return result;
+    return zov::Guarded(Place(BaseClass, name), FErrorInfo.get(), body, failure);
 }
 
 int32_t TSLBImportManager::Init(int32_t, host::IProgressView*) {
@@ -121,33 +96,22 @@ int32_t TSLBImportManager::Final(host::IProgressView* progress) {
     return Guarded("Final", -1, [this, progress] {
         IPtr<host::IProgressView> view = ProgressViewOrDefault(IPtr<host::IProgressView>(progress));
         view->ShowBusy({});
-        try {
-            if (FItems)
-                for (int32_t i = FItems->GetCount() - 1; i >= 0; --i) {
-                    view->ProcessMessages();
-                    FItems->Delete(i);
-                }
-        } catch (...) {
-            view->Finish();
-            throw;
-        }
-        view->Finish();
+        TScopeExit finish([&view] { view->Finish(); });
+        if (FItems)
+            for (int32_t i = FItems->GetCount() - 1; i >= 0; --i) {
+                view->ProcessMessages();
+                FItems->Delete(i);
+            }
         return 0;
     });
 }
 
 IPtr<ISLBTitles> TSLBImportManager::GetExcelFileTitle(int32_t startRow, const std::string& fileName) {
-    std::string trace = std::string(BaseClass) + ".GetExcelFileTitle";
-    LogEnter(trace);
-    IPtr<ISLBTitles> titles;
-    try {
-        titles = zov::GetExcelFileTitle(startRow, fileName, FErrorInfo.get());
-    } catch (const rtl::Exception& e) {
-        CollectException(Place(BaseClass, "GetExcelFileTitle"), e);
-        titles = NewImportRules()->GetFiles()->Add()->GetTitles();
-    }
-    LogLeave(trace);
-    return titles;
+    IPtr<ISLBTitles> titles = zov::Guarded(
+        Place(BaseClass, "GetExcelFileTitle"), FErrorInfo.get(),
+        [&] { return zov::GetExcelFileTitle(startRow, fileName, FErrorInfo.get()); }, IPtr<ISLBTitles>());
+    // A failed read still answers titles, an empty set the screen can show.
+    return titles ? titles : NewImportRules()->GetFiles()->Add()->GetTitles();
 }
 
 int32_t TSLBImportManager::VerifyFileMatchRues() {
@@ -213,7 +177,7 @@ bool TSLBImportManager::ReadToCells(IPtr<host::IExcelService>& service1, IPtr<ho
                bool made2 = make(service2);
                if (!made1 || !made2) {
                    AddMessage("创建Excel服务对象失败。");
-                   LogMessage(Place(BaseClass, "ImportFromExcel") + "创建Excel服务对象失败。");
+                   LogMessage("[" + Place(BaseClass, "ImportFromExcel") + "]创建Excel服务对象失败。");
                    return 0;
                }
                auto open = [this](host::IExcelService* service, const std::string& fileName) {
@@ -258,7 +222,7 @@ bool TSLBImportManager::CheckImportToDKDJ(host::ITaxItem* record, std::string& r
         }
         return true;
     } catch (const rtl::Exception& e) {
-        reason = Place(BaseClass, "CheckImportToDKDJ") + e.Message();
+        reason = "[" + Place(BaseClass, "CheckImportToDKDJ") + "]" + e.Message();
         return false;
     }
 }
@@ -288,7 +252,7 @@ TZCGZXJSLBImportManager::TZCGZXJSLBImportManager() {
     try {
         InitColumns();
     } catch (const rtl::Exception& e) {
-        LogMessage(Place(BaseClass, "Create") + e.Message());
+        LogMessage("[" + Place(BaseClass, "Create") + "]" + e.Message());
     }
     try {
         GetZCGZXJManager(FItemManager);
@@ -296,7 +260,7 @@ TZCGZXJSLBImportManager::TZCGZXJSLBImportManager() {
         FItemManager->NewItems(FQueryItems);
         FItemManager->NewItems(FExceptionItems);
     } catch (const rtl::Exception& e) {
-        LogMessage(Place(WageClass, "Create") + e.Message());
+        LogMessage("[" + Place(WageClass, "Create") + "]" + e.Message());
     }
     LogLeave(trace);
 }
@@ -312,34 +276,20 @@ int32_t TZCGZXJSLBImportManager::Init(int32_t number, host::IProgressView* progr
     int32_t result = TSLBImportManager::Init(number, progress);
     if (result != 0)
         return result;
-    std::string trace = std::string(WageClass) + ".Init";
-    LogEnter(trace);
-    result = -1;
-    try {
-        IPtr<host::ISysInfo> sys;
-        GetSysInfo(sys);
-        IPtr<host::ICompanyInfo> company;
-        GetCompanyInfo(company);
-        IPtr<host::ISBInfo> sb;
-        GetSBInfo(sb);
-        if (!sys || !company || !sb)
-            throw rtl::Exception("主程序的系统信息不可用。");
+    return zov::Guarded(Place(WageClass, "Init"), FErrorInfo.get(), [this] {
+        IPtr<host::ISysInfo> sys = RequireSysInfo();
+        IPtr<host::ICompanyInfo> company = RequireCompanyInfo();
+        IPtr<host::ISBInfo> sb = RequireSBInfo();
         std::string base = sys->GetBaseFolder();
         std::string agent = company->GetAgentFolder();
-        std::string ruleFolder = base + "Rules/SLB/" + agent + "/";
-        ForceFolder(ruleFolder);
-        FRuleFileName = ruleFolder + SLBRuleFileName;
+        FRuleFileName = ForceRuleFolder(base, agent) + SLBRuleFileName;
         if (rtl::FileExists(FRuleFileName))
             FRules = LoadImportRules(FRuleFileName);
         std::string dataFolder = base + "Data/SLB/" + agent + "/" + sb->GetCurrentPeriod() + "/";
         ForceFolder(dataFolder);
         FDataFileName = dataFolder + SLBDataFileName;
-        result = 0;
-    } catch (const rtl::Exception& e) {
-        CollectException(Place(WageClass, "Init"), e);
-    }
-    LogLeave(trace);
-    return result;
+        return 0;
+    });
 }
 
 void TZCGZXJSLBImportManager::NewItem(IPtr<host::ITaxItem>& record) {
@@ -357,7 +307,6 @@ void TZCGZXJSLBImportManager::InitColumns() {
         column->NewColumn(settings);
         FColumnInfos->Add(column);
     };
-    // Literals reach the settings as std::string: GCC 12 misreads assigning a short literal (-Wrestrict).
     auto text = [](std::string code, std::string caption, int32_t width, bool fixed, int32_t maxLength, bool key) {
         host::TColumnSettings s;
         s.Caption = std::move(caption);
@@ -380,7 +329,7 @@ void TZCGZXJSLBImportManager::InitColumns() {
         s.FieldCode = code;
         s.StorageFieldCode = std::move(code);
         s.DataKind = 3;
-        s.Default = std::string(1, '0');
+        s.Default = "0";
         s.Width = width;
         s.Attributes = std::string("PLXG=1");
         return s;

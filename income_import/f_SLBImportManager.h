@@ -54,7 +54,6 @@ struct IZCGZXJSLBImportManager : virtual ISLBImportManager {
 };
 
 inline constexpr const char* SLBImportCaption = "个税数据速录宝";
-inline constexpr const char* SLBRuleFileName = "ZcgzxjImportRules.xml";
 inline constexpr const char* SLBDataFileName = "ZCGZXJ.dat";
 inline constexpr const char* SLBFixedValue = "固定值";
 inline constexpr const char* SLBErrorProp = "ERRORPROP";
@@ -141,10 +140,8 @@ public:
     rtl::IPtr<ISLBTitles> FileTitles2() const { return FFileTitles2; }
 
 protected:
-    // Runs Body between the enter and leave traces of Name; an exception of the class library's family is logged
-    // and collected at the exception level, and Failure is answered.
+    // The operation TSLBImportManager.Name under the error guard, collected in the manager's errors.
     int32_t Guarded(const char* Name, int32_t Failure, const std::function<int32_t()>& Body);
-    void CollectException(const std::string& Place, const rtl::Exception& E);
     void AddMessage(const std::string& Text);
 
     rtl::IPtr<host::ITaxItems> FItems;

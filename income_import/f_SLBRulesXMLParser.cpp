@@ -1,5 +1,6 @@
 #include "income_import/f_SLBRulesXMLParser.h"
 
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 
 namespace zov {
@@ -7,6 +8,13 @@ namespace zov {
 using rtl::IPtr;
 using xmldoc::IXMLNode;
 using xmldoc::TXMLNodeInit;
+
+std::string ForceRuleFolder(const std::string& baseFolder, const std::string& agentFolder) {
+    const std::string folder = baseFolder + "Rules/SLB/" + agentFolder + "/";
+    if (!rtl::DirectoryExists(folder) && !rtl::ForceDirectories(folder))
+        throw rtl::EOSError("无法创建文件夹" + folder);
+    return folder;
+}
 
 namespace {
 

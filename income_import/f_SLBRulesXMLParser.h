@@ -99,6 +99,12 @@ struct ISLBImportSetting : virtual xmldoc::IXMLNode {
     virtual void SetMustSet(int32_t value) = 0;
 };
 
+// The agent's rule file lives in "<base folder>Rules/SLB/<agent folder>/": the settings screen writes it there and
+// the import reads it from there.
+inline constexpr const char* SLBRuleFileName = "ZcgzxjImportRules.xml";
+// The rule file's folder, made with its missing parents; raises EOSError when it cannot be made.
+std::string ForceRuleFolder(const std::string& baseFolder, const std::string& agentFolder);
+
 // Parses the file and binds its document element; raises the parser's error for a file that is not well-formed
 // XML and EXMLDocError when its document element is not ImportRules.
 rtl::IPtr<ISLBImportRules> LoadImportRules(const std::string& fileName);

@@ -1,7 +1,7 @@
 #include "income_import/f_SLBSetManagerImpl.h"
 
+#include "frame/f_Guard.h"
 #include "frame/f_Items.h"
-#include "frame/f_Log.h"
 #include "frame/f_ServiceAccess.h"
 #include "income_import/f_SLBFileTitles.h"
 #include "platform/hostapi/BaseFuncs.h"
@@ -21,29 +21,10 @@ namespace {
 constexpr const char* BaseClass = "TSLBSetManager";
 constexpr const char* WageClass = "TZCGZXJSLBSetManager";
 
-IPtr<host::ISysInfo> SysInfo() {
-    IPtr<host::ISysInfo> sys;
-    GetSysInfo(sys);
-    if (!sys)
-        throw rtl::Exception("主程序的系统信息不可用。");
-    return sys;
-}
-
-IPtr<host::IBaseFuncs> BaseFuncs() {
-    IPtr<host::IBaseFuncs> funcs;
-    GetBaseFuncs(funcs);
-    if (!funcs)
-        throw rtl::Exception("主程序的基础函数不可用。");
-    return funcs;
-}
-
 // The host's spreadsheet service with the file open; nothing, with the service's reason collected, when it does
 // not open.
 IPtr<host::IExcelService> OpenTemplate(const std::string& path, host::IErrorInfo* errors) {
-    IPtr<host::IExcelService> excel;
-    GetExcelService(excel);
-    if (!excel)
-        throw rtl::Exception("创建Excel服务对象失败。");
+    IPtr<host::IExcelService> excel = RequireExcelService();
     excel->Reset();
     if (excel->OpenFile(path))
         return excel;
@@ -52,18 +33,12 @@ IPtr<host::IExcelService> OpenTemplate(const std::string& path, host::IErrorInfo
     return {};
 }
 
-// Built by appending: GCC 12 misreads a short literal joined to a string (-Wrestrict).
 std::string Barred(const std::string& text) {
-    std::string result(1, '|');
-    result += text;
-    result += '|';
-    return result;
+    return "|" + text + "|";
 }
 
 std::string FileBm(int position) {
-    std::string result(1, 'f');
-    result += std::to_string(position);
-    return result;
+    return "f" + std::to_string(position);
 }
 
 struct TWageTarget {
@@ -92,14 +67,10 @@ constexpr TWageTarget WageTargets[] = {
 } // namespace
 
 TSLBSetManager::TSLBSetManager() {
-    LogEnter(std::string(BaseClass) + ".Create");
-    try {
+    zov::Guarded(std::string(BaseClass) + ".Create", nullptr, [this] {
         NewErrorInfo(FErrorInfo);
         FRules = NewImportRules();
-    } catch (const rtl::Exception& e) {
-        LogMessage(std::string("[") + BaseClass + ".Create]" + e.Message());
-    }
-    LogLeave(std::string(BaseClass) + ".Create");
+    });
 }
 
 TSLBSetManager::~TSLBSetManager() {
@@ -110,19 +81,7 @@ TSLBSetManager::~TSLBSetManager() {
 
 int32_t TSLBSetManager::Guarded(const char* cls, const char* name, int32_t failure,
                                 const std::function<int32_t()>& body) {
-    std::string trace = std::string(cls) + "." + name;
-    LogEnter(trace);
-    int32_t result = failure;
-    try {
-        result = body();
-    } catch (const rtl::Exception& e) {
-        std::string text = "[" + trace + "]" + e.Message();
-        LogMessage(text);
-        if (FErrorInfo)
-            FErrorInfo->Add(host::ERROR_LEVEL_EXCEPTION, text);
-    }
-    LogLeave(trace);
-    return result;
+    return zov::Guarded(std::string(cls) + "." + name, FErrorInfo.get(), body, failure);
 }
 
 int32_t TSLBSetManager::Final() {
@@ -131,13 +90,8 @@ int32_t TSLBSetManager::Final() {
 
 int32_t TSLBSetManager::Init() {
     return Guarded(BaseClass, "Init", -1, [this] {
-        IPtr<host::ICompanyInfo> company;
-        GetCompanyInfo(company);
-        if (!company)
-            throw rtl::Exception("主程序的单位信息不可用。");
-        FRulePath = SysInfo()->GetBaseFolder() + "Rules/SLB/" + company->GetAgentFolder() + "/";
-        if (!rtl::DirectoryExists(FRulePath) && !rtl::ForceDirectories(FRulePath))
-            throw rtl::EOSError("无法创建文件夹" + FRulePath);
+        IPtr<host::ICompanyInfo> company = RequireCompanyInfo();
+        FRulePath = ForceRuleFolder(RequireSysInfo()->GetBaseFolder(), company->GetAgentFolder());
         FRules->SetImportMode(0);
         return InitPropList() == -1 ? -1 : 0;
     });
@@ -187,7 +141,7 @@ int32_t TSLBSetManager::ADDFile(const std::string& path) {
 }
 
 int32_t TSLBSetManager::GetMaxDataRow() {
-    return rtl::StrToIntDef(SysInfo()->ReadSysConfig("SysConfig", "MaxDataRow", "9"), 9);
+    return rtl::StrToIntDef(RequireSysInfo()->ReadSysConfig("SysConfig", "MaxDataRow", "9"), 9);
 }
 
 int32_t TSLBSetManager::GetStartRowDefault(const std::string& path) {
@@ -195,7 +149,7 @@ int32_t TSLBSetManager::GetStartRowDefault(const std::string& path) {
         IPtr<host::IExcelService> excel = OpenTemplate(path, FErrorInfo.get());
         if (!excel)
             return 2;
-        IPtr<host::IBaseFuncs> funcs = BaseFuncs();
+        IPtr<host::IBaseFuncs> funcs = RequireBaseFuncs();
         IPtr<host::IFileCells> cells = excel->GetActiveSheet()->GetCells();
         int32_t rows = GetMaxDataRow();
         int32_t cols = cells->ColCount();
@@ -216,10 +170,7 @@ int32_t TSLBSetManager::InitTitles(ISLBFile* file, host::IProgressView* progress
     return Guarded(BaseClass, "InitTitles", -1, [this, file, progress] {
         IPtr<host::IProgressView> view = ProgressViewOrDefault(IPtr<host::IProgressView>(progress));
         view->ShowBusy({});
-        struct TFinish {
-            host::IProgressView* View;
-            ~TFinish() { View->Finish(); }
-        } finish{view.get()};
+        TScopeExit finish([&view] { view->Finish(); });
         int32_t collected = FErrorInfo->GetCount();
         IPtr<ISLBTitles> read = GetExcelFileTitle(file->GetStartRow(), file->GetFilePath(), FErrorInfo.get());
         // The shared reader answers no titles and a message when the file does not open.
@@ -257,7 +208,7 @@ int32_t TSLBSetManager::ReInit(ISLBFile* file, host::IProgressView* progress) {
 }
 
 void TSLBSetManager::FuzzyMatch() {
-    IPtr<host::ISysInfo> sys = SysInfo();
+    IPtr<host::ISysInfo> sys = RequireSysInfo();
     IPtr<ISLBImportSettings> settings = FRules->GetImportSettings();
     IPtr<ISLBFiles> files = FRules->GetFiles();
     for (int i = 0; i < settings->GetCount(); ++i) {
@@ -282,7 +233,7 @@ void TSLBSetManager::FuzzyMatch() {
 }
 
 bool TSLBSetManager::HasNumericTitle(ISLBFile* file) {
-    IPtr<host::IBaseFuncs> funcs = BaseFuncs();
+    IPtr<host::IBaseFuncs> funcs = RequireBaseFuncs();
     IPtr<ISLBTitles> titles = file->GetTitles();
     for (int i = 0; i < titles->GetCount(); ++i)
         if (funcs->IsNumber(titles->GetTitle(i)->GetCaption()))
@@ -342,7 +293,7 @@ int32_t TZCGZXJSLBSetManager::Init() {
     if (result != 0)
         return result;
     return Guarded(WageClass, "Init", -1, [this] {
-        FRulePath += SLBWageRuleFileName;
+        FRulePath += SLBRuleFileName;
         if (rtl::FileExists(FRulePath))
             FRules = LoadImportRules(FRulePath);
         return 0;

@@ -8,8 +8,6 @@
 
 namespace zov {
 
-inline constexpr const char* SLBWageRuleFileName = "ZcgzxjImportRules.xml";
-
 class TSLBSetManager : public rtl::TInterfacedObject, public virtual ISLBSetManager {
 public:
     TSLBSetManager();
@@ -37,8 +35,7 @@ public:
     const std::string& RulePath() const { return FRulePath; }
 
 protected:
-    // Runs Body between the enter and leave traces of Cls.Name; an exception of the class library's family is
-    // logged and collected at the exception level, and Failure is answered.
+    // The operation Cls.Name under the error guard, collected in the manager's errors.
     int32_t Guarded(const char* Cls, const char* Name, int32_t Failure, const std::function<int32_t()>& Body);
 
     rtl::IPtr<host::IErrorInfo> FErrorInfo;

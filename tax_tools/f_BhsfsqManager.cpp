@@ -1,8 +1,6 @@
-#include "tax_tools/f_BhsfsqManager.h"
 
-#include "frame/f_Items.h"
-#include "frame/f_Log.h"
-#include "frame/f_ServiceAccess.h"
+#include "tax_tools/f_BhsfsqManagerInternal.h"
+
 #include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/CodeDict.h"
 #include "platform/hostapi/SysInfo.h"
@@ -94,17 +92,8 @@ void TBhsfsqMgr::CreateKind() {
     InitImportFields();
 }
 
-void TBhsfsqMgr::ReportException(const std::string& operation, const std::string& message) {
-    const std::string text = "[" + operation + "]" + message;
-    LogMessage(text);
-    if (FErrorInfo)
-        FErrorInfo->Add(host::ERROR_LEVEL_EXCEPTION, text);
-}
-
 void TBhsfsqMgr::BuildColumns(const std::vector<TBhsfsqColumn>& own) {
-    const std::string name = std::string(ClassName()) + ".InitColunms";
-    LogEnter(name);
-    try {
+    Guarded(std::string(ClassName()) + ".InitColunms", FErrorInfo.get(), [&] {
         FColumns->Clear();
         int32_t position = 0;
         auto append = [&](const TBhsfsqColumn& c) {
@@ -119,10 +108,7 @@ void TBhsfsqMgr::BuildColumns(const std::vector<TBhsfsqColumn>& own) {
             append(c);
         for (const TBhsfsqColumn& c : own)
             append(c);
-    } catch (const rtl::Exception& e) {
-        ReportException(name, e.Message());
-    }
-    LogLeave(name);
+    });
 }
 
 void TBhsfsqMgr::SetExportLayout(const std::string& templateName, std::vector<std::string> fields) {
@@ -238,29 +224,19 @@ bool TBhsfsqMgr::CalcRow(int32_t index) {
 }
 
 void TBhsfsqMgr::ExecuteClacAll() {
-    LogEnter("TBhsfsqMgr.ExecuteClacAll");
-    rtl::IPtr<host::IProgressView> progress;
-    try {
+    Guarded("TBhsfsqMgr.ExecuteClacAll", FErrorInfo.get(), [this] {
         rtl::IPtr<host::IUIService> ui;
         GetUIService(ui);
-        progress = ProgressViewOrDefault(ui ? ui->GetProgressView() : nullptr);
+        rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(ui ? ui->GetProgressView() : nullptr);
         const int32_t count = FItems->GetCount();
         progress->Start("正在计算...", count, "进度");
-        try {
-            for (int32_t i = 0; i < count; ++i) {
-                progress->SetStep(i);
-                progress->ProcessMessages();
-                CalcRow(i);
-            }
-        } catch (...) {
-            progress->Finish();
-            throw;
+        TScopeExit finish([&progress] { progress->Finish(); });
+        for (int32_t i = 0; i < count; ++i) {
+            progress->SetStep(i);
+            progress->ProcessMessages();
+            CalcRow(i);
         }
-        progress->Finish();
-    } catch (const rtl::Exception& e) {
-        ReportException("TBhsfsqMgr.ExecuteClacAll", e.Message());
-    }
-    LogLeave("TBhsfsqMgr.ExecuteClacAll");
+    });
 }
 
 } // namespace zov

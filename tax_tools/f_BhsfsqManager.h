@@ -102,8 +102,6 @@ protected:
     void BuildColumns(const std::vector<TBhsfsqColumn>& own);
     void SetExportLayout(const std::string& templateName, std::vector<std::string> fields);
     void SetImportLayout(std::string header, std::vector<std::string> fields);
-    // The exception text "[Class.Operation]message", logged and added to the error collector.
-    void ReportException(const std::string& operation, const std::string& message);
 
     // Stored items that the next hand-over replaces: deleted just before the new rows are saved, and put back
     // when that save fails.

@@ -26,13 +26,6 @@ int16_t FileTypeOf(const std::string& fileName) {
     return 0;
 }
 
-template <class T>
-rtl::IPtr<T> Required(const rtl::IPtr<T>& service, const char* what) {
-    if (!service)
-        throw rtl::Exception(rtl::Format("没有%s服务。", {what}));
-    return service;
-}
-
 } // namespace
 
 bool TImportRuleInfo::MatchesTitle(const std::string& title) const {
@@ -143,7 +136,7 @@ bool TExcelImportInfo::DoReadImportFile_Excel() {
         FColList.Clear();
         rtl::IPtr<host::IExcelService> excel;
         GetExcelService(excel);
-        Required(excel, "电子表格")->Reset();
+        Required(excel, "Excel服务")->Reset();
         if (!excel->OpenFile(FFileName)) {
             FLastError = "读取导入文件出错：" + excel->GetLastError();
             return false;
@@ -166,7 +159,7 @@ bool TExcelImportInfo::DoReadImportFile_Text() {
         FColList.Clear();
         rtl::IPtr<host::ITextService> text;
         GetTextService(text);
-        Required(text, "文本文件")->Reset();
+        Required(text, "文本服务")->Reset();
         if (!text->LoadFromFile(FFileName)) {
             FLastError = "读取导入文件出错：" + text->GetLastError();
             return false;

@@ -1,11 +1,9 @@
-#include "tax_tools/f_SSCHManager.h"
+
+#include "tax_tools/f_SSCHManagerInternal.h"
 
 #include <functional>
 
-#include "frame/f_Items.h"
-#include "frame/f_Log.h"
 #include "frame/f_ParamStr.h"
-#include "frame/f_ServiceAccess.h"
 #include "frame/f_Units.h"
 #include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/CodeDict.h"
@@ -127,18 +125,6 @@ private:
     std::string FLastError;
 };
 
-// Finishes a started progress view on every way out.
-class TProgressFinisher {
-public:
-    explicit TProgressFinisher(host::IProgressView& view) : FView(view) {}
-    ~TProgressFinisher() { FView.Finish(); }
-    TProgressFinisher(const TProgressFinisher&) = delete;
-    TProgressFinisher& operator=(const TProgressFinisher&) = delete;
-
-private:
-    host::IProgressView& FView;
-};
-
 struct TColumnRow {
     const char* FieldCode;
     const char* Caption;
@@ -170,14 +156,6 @@ const TColumnRow ResultColumns[] = {
     {"CHHSFXC", "筹划后实发薪酬", 96, 40, 3, 3, false, "10", "2", {0, 0, 0}, 0, 1},
 };
 
-rtl::IPtr<host::IZZLXCodeDict> ZZLXDict() {
-    rtl::IPtr<host::IZZLXCodeDict> dict;
-    GetZZLXDict(dict);
-    if (!dict)
-        throw rtl::Exception("获取证照类型字典失败！");
-    return dict;
-}
-
 bool Passes(const std::string& value, const std::string& wanted, bool exact) {
     if (wanted.empty())
         return true;
@@ -192,18 +170,14 @@ rtl::IPtr<ISSCHManager>& TheManager() {
 } // namespace
 
 TSSCHManager::TSSCHManager() {
-    LogEnter("TSSCHManager.Create");
-    try {
+    zov::Guarded("TSSCHManager.Create", nullptr, [this] {
         NewColumnInfos(FColumns);
         FCaption = "税收筹划";
         NewErrorInfo(FErrorInfo);
         if (!FColumns || !FErrorInfo)
             throw rtl::Exception("创建列信息或错误信息对象失败。");
         InitColunms();
-    } catch (const rtl::Exception& e) {
-        LogMessage("[TSSCHManager.Create]" + e.Message());
-    }
-    LogLeave("TSSCHManager.Create");
+    });
 }
 
 bool TSSCHManager::GetInterface(const rtl::TGUID& iid, void** obj) {
@@ -240,20 +214,7 @@ void TSSCHManager::InitColunms() {
 }
 
 int32_t TSSCHManager::Guarded(const char* name, const std::function<int32_t()>& body) {
-    const std::string full = std::string("TSSCHManager.") + name;
-    LogEnter(full);
-    int32_t result = -1;
-    try {
-        result = body();
-    } catch (const rtl::Exception& e) {
-        const std::string text = "[" + full + "]" + e.Message();
-        LogMessage(text);
-        if (FErrorInfo)
-            FErrorInfo->Add(host::ERROR_LEVEL_EXCEPTION, text);
-        result = -1;
-    }
-    LogLeave(full);
-    return result;
+    return zov::Guarded(std::string("TSSCHManager.") + name, FErrorInfo.get(), body);
 }
 
 void TSSCHManager::ReportDBFailure(const char* operation, const std::string& reason) {
@@ -298,7 +259,7 @@ void TSSCHManager::GetFieldTextByIndex(host::IBusinessObject* Item, int32_t Inde
     }
     Text = Item->GetValueByName(code);
     if (rtl::SameText(code, "ZZLX"))
-        Text = ZZLXDict()->NameByCode(Text);
+        Text = RequireZZLXDict()->NameByCode(Text);
     else if (kind == 11)
         Text = std::string("|1|TRUE|T|Y|是|对|正确|有|").find(Enclosed(rtl::UpperCase(Text))) != std::string::npos
                    ? "是"
@@ -324,7 +285,7 @@ void TSSCHManager::SetFieldTextByIndex(host::IBusinessObject* Item, int32_t Inde
     const std::string code = column->GetFieldCode();
     const int32_t kind = column->GetDataType();
     if (rtl::SameText(code, "ZZLX")) {
-        rtl::IPtr<host::IZZLXCodeDict> dict = ZZLXDict();
+        rtl::IPtr<host::IZZLXCodeDict> dict = RequireZZLXDict();
         const std::string zzlx = dict->CodeByName(Text);
         if (zzlx.empty() || zzlx == dict->SecondIDCode())
             throw rtl::Exception(rtl::Format("[%s]为不支持的证照类型。", {Text}));
@@ -364,7 +325,7 @@ int32_t TSSCHManager::LoadObjects(rtl::IPtr<ISSCHItems>& Items, bool ClearFirst,
             Items->Clear();
         rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(rtl::IPtr<host::IProgressView>(Progress));
         progress->Start("正在加载信息，请稍等", query->RecordCount(), "进度");
-        TProgressFinisher finisher(*progress);
+        TScopeExit finisher([&progress] { progress->Finish(); });
         int32_t step = 0;
         for (query->First(); !query->Eof(); query->Next()) {
             progress->SetStep(step++);
@@ -405,7 +366,7 @@ int32_t TSSCHManager::LoadObjects(rtl::IPtr<ISSCHItems>& Items, bool ClearFirst,
 int32_t TSSCHManager::InsertOrUpdateObject(ISSCHItems* Items, host::IProgressView* Progress, bool Accumulate) {
     rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(rtl::IPtr<host::IProgressView>(Progress));
     progress->ShowBusy("");
-    TProgressFinisher finisher(*progress);
+    TScopeExit finisher([&progress] { progress->Finish(); });
     if (!Items || Items->GetCount() < 2)
         return 0;
     TPlanTable table;
@@ -525,10 +486,7 @@ int32_t TSSCHManager::StoreImported(ISSCHItems* Items, bool Accumulate, host::IP
 int32_t TSSCHManager::SaveObjects(ISSCHItems* Items, std::string& Options, host::IProgressView* Progress) {
     return Guarded("SaveObjects", [&]() -> int32_t {
         return InPlanTransaction("SaveObjects", [&]() -> int32_t {
-            rtl::IPtr<host::IBaseFuncs> funcs;
-            GetBaseFuncs(funcs);
-            if (!funcs)
-                throw rtl::Exception("获取基础函数接口失败！");
+            rtl::IPtr<host::IBaseFuncs> funcs = RequireBaseFuncs();
             const std::string saveType = funcs->GetParamValue(Options, "SAVETYPE");
             if (saveType == "INSERT" || saveType == "UPDATE")
                 return InsertOrUpdateObject(Items, Progress, false);

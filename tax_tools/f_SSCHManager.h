@@ -108,8 +108,7 @@ protected:
 
 private:
     void InitColunms();
-    // Logs entry and exit of the operation; an exception is logged and reported under "[TSSCHManager.<name>]"
-    // and answers -1.
+    // The operation TSSCHManager.<name> under the error guard, collected in the manager's errors.
     int32_t Guarded(const char* name, const std::function<int32_t()>& body);
     void ReportDBFailure(const char* operation, const std::string& reason);
     // The month delete without its success text.

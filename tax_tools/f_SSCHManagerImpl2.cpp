@@ -247,10 +247,7 @@ void TSSCHItem::Plan(TPlanned& out) {
     GetTaxPlanService(service);
     rtl::IPtr<host::ITaxPlanList> list;
     service->NewPlanList(list);
-    rtl::IPtr<host::ISBInfo> sb;
-    GetSBInfo(sb);
-    if (!sb)
-        throw rtl::Exception("没有当前所属期。");
+    rtl::IPtr<host::ISBInfo> sb = RequireSBInfo();
     rtl::IPtr<host::ITaxPlanCase> planCase;
     service->NewCase(sb->GetCurrentPeriod(), planCase);
     list->AddCase(planCase.get());

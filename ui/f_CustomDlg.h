@@ -53,12 +53,9 @@ private:
 template <class T, class... A>
 T* CreateDialog(vcl::TComponent* Owner, A&&... Args) {
     auto* made = new T(Owner, std::forward<A>(Args)...);
-    try {
-        made->AfterConstruction();
-    } catch (...) {
-        delete made;
-        throw;
-    }
+    TScopeExit drop([made] { delete made; });
+    made->AfterConstruction();
+    drop.Release();
     return made;
 }
 

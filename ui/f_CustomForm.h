@@ -6,6 +6,7 @@
 // Forms of this family are made with CreateToolForm and freed with FreeToolForm (or by closing them): both run on
 // the host's main thread whatever thread asks, since windows belong to the thread that made them.
 
+#include "frame/f_Guard.h"
 #include "frame/f_MainFrame.h"
 #include "platform/hostapi/ModuleLib.h"
 #include "platform/tavrix/TavrixEdit.h"
@@ -106,12 +107,9 @@ T* CreateToolForm(vcl::TComponent* Owner, A&&... Args) {
     T* form = nullptr;
     RunOnMainThread([&] {
         auto* made = new T(Owner, std::forward<A>(Args)...);
-        try {
-            made->AfterConstruction();
-        } catch (...) {
-            delete made;
-            throw;
-        }
+        TScopeExit drop([made] { delete made; });
+        made->AfterConstruction();
+        drop.Release();
         form = made;
     });
     return form;

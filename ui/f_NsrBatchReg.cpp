@@ -7,12 +7,11 @@
 #include "platform/hostapi/UIService.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "ui/f_HandOver.h"
 
 namespace zov {
 
 namespace {
-
-constexpr const char* ReportRule = "===================================================";
 
 TInitTaxRelateNSR& Installed() {
     static TInitTaxRelateNSR routine;
@@ -54,9 +53,8 @@ bool LinkRegisteredTaxpayers(host::ITaxItems* Items, host::ITaxItems* Linked) {
             rtl::IPtr<host::IUIService> ui;
             GetUIService(ui);
             if (ui)
-                ui->AskText(std::string(ReportRule) +
-                                "\r\n如下纳税人尚未登记为正常状态的境内雇员，不能导入代扣代缴。\r\n" + ReportRule +
-                                "\r\n" + missing + "\r\n请先在纳税人信息中登记后再导入。",
+                ui->AskText(ReportHeading("如下纳税人尚未登记为正常状态的境内雇员，不能导入代扣代缴。") + missing +
+                                "\r\n请先在纳税人信息中登记后再导入。",
                             "确定", "结果");
         }
     } catch (const rtl::Exception& e) {

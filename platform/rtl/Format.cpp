@@ -16,14 +16,8 @@ namespace {
 // A Currency has up to 19 significant digits; a double never has more than 17.
 constexpr int kMaxPrecision = 19;
 
-// GCC 12 warns falsely on "-" + text (-Wrestrict), so the sign is prefixed here.
 std::string WithSign(bool negative, const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 1);
-    if (negative)
-        out.push_back('-');
-    out.append(text);
-    return out;
+    return negative ? "-" + text : text;
 }
 
 void StripTrailingZeros(TFloatRec& rec) {

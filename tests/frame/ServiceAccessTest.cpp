@@ -1,9 +1,12 @@
 #include "frame/f_ServiceAccess.h"
 #include "host/sysinfo/SysServices.h"
+#include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/CompanyInfo.h"
 #include "platform/hostapi/DataMaintain.h"
+#include "platform/hostapi/ExcelService.h"
 #include "platform/hostapi/RDCJ.h"
 #include "platform/hostapi/ReportFillMode.h"
+#include "platform/hostapi/SBInfo.h"
 #include "platform/hostapi/SysInfo.h"
 #include "platform/hostapi/TaxBM.h"
 #include "platform/hostapi/TaxChanger.h"
@@ -11,6 +14,8 @@
 #include "platform/hostapi/TaxPlan.h"
 #include "platform/hostapi/UIService.h"
 #include "tests/frame/FrameTesting.h"
+
+#include <functional>
 
 namespace {
 
@@ -225,6 +230,32 @@ TEST_F(ServiceAccess, HubGettersAskTheHubOnEveryCall) {
     EXPECT_NO_THROW(zov::GetCompanyInfo(company));
     EXPECT_FALSE(company);
     EXPECT_TRUE(LogLines().empty()) << "the company failure is swallowed, not logged";
+}
+
+TEST_F(ServiceAccess, RequiredServicesRaiseOneWordingWhenTheHubAnswersNone) {
+    auto hub = rtl::MakeIntf<TFakeGlobalAccess>();
+    Factory->RegisterInstance(host::IGlobalAccess::IID, static_cast<host::IGlobalAccess*>(hub.get()));
+    const struct {
+        const char* Text;
+        std::function<void()> Require;
+    } cases[] = {
+        {"获取界面服务接口失败！", [] { zov::RequireUIService(); }},
+        {"获取基础函数接口失败！", [] { zov::RequireBaseFuncs(); }},
+        {"获取申报信息接口失败！", [] { zov::RequireSBInfo(); }},
+        {"获取Excel服务接口失败！", [] { zov::RequireExcelService(); }},
+        // A hub operation that fails answers none, like one that answers nothing.
+        {"获取单位信息接口失败！", [] { zov::RequireCompanyInfo(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        try {
+            c.Require();
+            ADD_FAILURE() << "no exception";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), c.Text);
+        }
+    }
+    EXPECT_EQ(zov::RequireSysInfo(), hub->SysInfo);
 }
 
 TEST_F(ServiceAccessWithoutHost, RaisingAccessorsRaiseAndLoggingOnesAnswerNothing) {

@@ -89,9 +89,9 @@ protected:
             return "";
         EXPECT_THAT(errors->GetText(), testing::EndsWith(".~tmp"));
         const std::string bytes = rtl::ReadFileBytes(errors->GetText());
-        EXPECT_FALSE(rtl::IsValidUtf8(bytes) && bytes.find("导入信息") != std::string::npos)
-            << "the report is written in the ANSI code page";
-        return rtl::GbkToUtf8(bytes);
+        EXPECT_TRUE(rtl::IsValidUtf8(bytes) && bytes.find("导入信息") != std::string::npos)
+            << "the report is written in UTF-8";
+        return bytes;
     }
 
     static std::string Text(TBhsfsqMgr& mgr, int32_t row, const char* code) {

@@ -1,36 +1,19 @@
 // The planning manager's hand-over of the planned salaries and bonuses to the host's withholding records.
 
+#include "tax_tools/f_SSCHManagerInternal.h"
+
 #include "frame/f_BusinessObject.h"
-#include "frame/f_Items.h"
-#include "frame/f_Log.h"
-#include "frame/f_ServiceAccess.h"
 #include "platform/hostapi/SBInfo.h"
 #include "platform/hostapi/UIService.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
-#include "tax_tools/f_SSCHManager.h"
 #include "ui/f_NsrBatchReg.h"
 
 namespace zov {
 
 namespace {
-
-constexpr const char* ReportRule = "===================================================";
-constexpr const char* InsertOption = "SAVETYPE=INSERT;";
-
-// Ends the progress task however the hand-over ends.
-class TTaskEnd {
-public:
-    explicit TTaskEnd(host::IProgressView& view) : FView(view) {}
-    ~TTaskEnd() { FView.EndTask(1); }
-    TTaskEnd(const TTaskEnd&) = delete;
-    TTaskEnd& operator=(const TTaskEnd&) = delete;
-
-private:
-    host::IProgressView& FView;
-};
 
 rtl::IPtr<host::ITaxItemManager> ItemManager(void (*get)(rtl::IPtr<host::ITaxItemManager>&)) {
     rtl::IPtr<host::ITaxItemManager> manager;
@@ -38,14 +21,6 @@ rtl::IPtr<host::ITaxItemManager> ItemManager(void (*get)(rtl::IPtr<host::ITaxIte
     if (!manager)
         throw rtl::Exception("获取收入项目管理接口失败！");
     return manager;
-}
-
-rtl::IPtr<host::ITaxItems> NewTaxItems(host::ITaxItemManager& manager) {
-    rtl::IPtr<host::ITaxItems> items;
-    manager.NewItems(items);
-    if (!items)
-        throw rtl::Exception("创建收入信息列表失败！");
-    return items;
 }
 
 // The text of the report file that a host saver named as its last entry; the file is the caller's to delete.
@@ -103,65 +78,15 @@ void TSSCHManager::LinkBonusItems(ISSCHItems* Items, host::ITaxItems* Wages, rtl
 }
 
 bool TSSCHManager::Verify(host::ITaxItems* Source, host::ITaxItems* Passed, host::ITaxItemManager* Manager) {
-    LogEnter("TSSCHManager.Verify");
-    bool result = false;
-    try {
-        Passed->Clear();
-        std::string report = std::string(ReportRule) + "\r\n如下收入信息不能导入代扣代缴。\r\n" + ReportRule + "\r\n";
-        rtl::IPtr<host::IErrorInfo> itemErrors;
-        Manager->GetErrorInfo(itemErrors);
-        for (int32_t i = 0; i < Source->GetCount(); ++i) {
-            rtl::IPtr<host::ITaxItem> item;
-            Source->GetTaxItem(i, item);
-            if (!item)
-                continue;
-            item->SetOptions(InsertOption);
-            item->Calculate(0);
-            std::string fieldCodes;
-            std::string reason;
-            if (Manager->CheckItem(item.get(), fieldCodes, reason) == -1)
-                report += rtl::Format("[%s]不能导入代扣代缴，原因：%s",
-                                      {item->GetXM(), itemErrors ? itemErrors->GetText() : reason}) +
-                          "\r\n";
-            else
-                Passed->AddTaxItem(item.get());
-        }
-        result = true;
-        if (Passed->GetCount() < Source->GetCount()) {
-            rtl::IPtr<host::IUIService> ui;
-            GetUIService(ui);
-            if (!ui)
-                throw rtl::Exception("获取界面服务接口失败！");
-            if (Passed->GetCount() > 0) {
-                report += "\r\n" + rtl::Format("共有[%d]条信息校验通过，是否继续导入？", {Passed->GetCount()});
-                if (ui->AskText(report, "继续;取消", "结果") != 1) {
-                    result = false;
-                    FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "用户取消了继续导入。");
-                }
-            } else {
-                report += "\r\n所有的数据校验都没有通过，无法继续导入。";
-                ui->AskText(report, "确定", "结果");
-                result = false;
-                FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "");
-            }
-        }
-    } catch (const rtl::Exception& e) {
-        const std::string text = "[TSSCHManager.Verify]" + e.Message();
-        LogMessage(text);
-        FErrorInfo->Add(host::ERROR_LEVEL_EXCEPTION, text);
-        result = false;
-    }
-    LogLeave("TSSCHManager.Verify");
-    return result;
+    return zov::Guarded(
+        "TSSCHManager.Verify", FErrorInfo.get(),
+        [&] { return VerifyHandOver(Source, Passed, *Manager, *FErrorInfo, THandOverCheck()); }, false);
 }
 
 int32_t TSSCHManager::ImportToDKDJ(ISSCHItems* Items, host::IProgressView* Progress) {
     return Guarded("ImportToDKDJ", [&]() -> int32_t {
         FErrorInfo->Clear();
-        rtl::IPtr<host::ISBInfo> sb;
-        GetSBInfo(sb);
-        if (!sb)
-            throw rtl::Exception("获取申报信息接口失败！");
+        rtl::IPtr<host::ISBInfo> sb = RequireSBInfo();
         if (sb->IsDeclared("SB0603", "")) {
             FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE,
                             rtl::Format("发放月份[%s]已经申报，不能导入。", {sb->GetCurrentPeriod()}));
@@ -169,7 +94,7 @@ int32_t TSSCHManager::ImportToDKDJ(ISSCHItems* Items, host::IProgressView* Progr
         }
         rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(rtl::IPtr<host::IProgressView>(Progress));
         progress->BeginTask("");
-        TTaskEnd taskEnd(*progress);
+        TScopeExit taskEnd([&progress] { progress->EndTask(1); });
         progress->SetPhase(0);
         std::string options = InsertOption;
         rtl::IPtr<host::ITaxItemManager> wageManager = ItemManager(&GetZCGZXJManager);
@@ -206,14 +131,7 @@ int32_t TSSCHManager::ImportToDKDJ(ISSCHItems* Items, host::IProgressView* Progr
             report += "\r\n\r\n" + TakeSaverReport(*bonusManager) +
                       rtl::Format("全年一次性奖金成功导入代扣代缴%d条记录。", {passedBonuses->GetCount()});
         }
-        rtl::IPtr<host::IBaseFuncs> funcs;
-        GetBaseFuncs(funcs);
-        if (!funcs)
-            throw rtl::Exception("获取基础函数接口失败！");
-        const std::string reportFile = funcs->GetTempFileName(".~tmp");
-        // The host's viewer reads reports in the module's ANSI code page.
-        SaveStringToFile(rtl::Utf8ToGbk(report), reportFile);
-        FErrorInfo->Add(host::ERROR_LEVEL_REPORT_FILE, reportFile);
+        AddReportFile(report, *FErrorInfo);
         return 0;
     });
 }

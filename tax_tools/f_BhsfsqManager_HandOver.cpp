@@ -1,10 +1,7 @@
 // The reverse calculator's hand-over of its rows to the host's withholding records.
 
-#include "tax_tools/f_BhsfsqManager.h"
+#include "tax_tools/f_BhsfsqManagerInternal.h"
 
-#include "frame/f_Items.h"
-#include "frame/f_Log.h"
-#include "frame/f_ServiceAccess.h"
 #include "platform/hostapi/SBInfo.h"
 #include "platform/hostapi/UIService.h"
 #include "platform/rtl/Exceptions.h"
@@ -16,25 +13,7 @@ namespace zov {
 
 namespace {
 
-constexpr const char* ReportRule = "===================================================";
-constexpr const char* InsertOption = "SAVETYPE=INSERT;";
 constexpr const char* DeleteOption = "SAVETYPE=DELETE;";
-
-rtl::IPtr<host::ITaxItems> NewTaxItems(host::ITaxItemManager& manager) {
-    rtl::IPtr<host::ITaxItems> items;
-    manager.NewItems(items);
-    if (!items)
-        throw rtl::Exception("创建收入信息列表失败！");
-    return items;
-}
-
-rtl::IPtr<host::IUIService> RequireUIService() {
-    rtl::IPtr<host::IUIService> ui;
-    GetUIService(ui);
-    if (!ui)
-        throw rtl::Exception("获取界面服务接口失败！");
-    return ui;
-}
 
 // A successful save leaves the host's report file of its counts; the module tells its own count instead, so the
 // file would only be left behind in the temporary folder.
@@ -48,58 +27,15 @@ void DropSaverReport(host::ITaxItemManager& manager) {
 } // namespace
 
 bool TBhsfsqMgr::Verify(host::ITaxItems* list, host::ITaxItems* importable) {
-    LogEnter("TBhsfsqMgr.Verify");
-    bool result = false;
-    try {
-        importable->Clear();
-        std::string report = std::string(ReportRule) + "\r\n如下收入信息不能导入代扣代缴。\r\n" + ReportRule + "\r\n";
-        for (int32_t i = 0; i < list->GetCount(); ++i) {
-            rtl::IPtr<host::ITaxItem> item;
-            list->GetTaxItem(i, item);
-            if (!item)
-                continue;
-            std::string text;
-            if (!CheckItemForVerify(item.get(), text)) {
-                report += rtl::Format("第%d条数据错误，原因：%s", {i + 1, text}) + "\r\n";
-                continue;
-            }
-            item->SetOptions(InsertOption);
-            std::string fieldCodes;
-            std::string reason;
-            if (FItemManager->CheckItem(item.get(), fieldCodes, reason) == -1) {
-                rtl::IPtr<host::IErrorInfo> errors;
-                FItemManager->GetErrorInfo(errors);
-                report += rtl::Format("[%s]不能导入代扣代缴，原因：%s",
-                                      {item->GetXM(), errors ? errors->GetText() : reason}) +
-                          "\r\n";
-                continue;
-            }
-            importable->AddTaxItem(item.get());
-        }
-        result = true;
-        const int32_t passed = importable->GetCount();
-        if (passed < list->GetCount()) {
-            rtl::IPtr<host::IUIService> ui = RequireUIService();
-            if (passed > 0) {
-                report += "\r\n" + rtl::Format("共有[%d]条信息校验通过，是否继续导入？", {passed});
-                if (ui->AskText(report, "继续;取消", "结果") != 1) {
-                    result = false;
-                    FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "用户取消了继续导入。");
-                }
-            } else {
-                report += "\r\n所有的数据校验都没有通过，无法继续导入。";
-                ui->AskText(report, "确定", "结果");
-                result = false;
-                // The user has just read why; the screen is to show nothing further.
-                FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "");
-            }
-        }
-    } catch (const rtl::Exception& e) {
-        ReportException("TBhsfsqMgr.Verify", e.Message());
-        result = false;
-    }
-    LogLeave("TBhsfsqMgr.Verify");
-    return result;
+    return Guarded(
+        "TBhsfsqMgr.Verify", FErrorInfo.get(),
+        [&] {
+            THandOverCheck check;
+            check.CheckOwn = [this](host::ITaxItem* item, std::string& text) { return CheckItemForVerify(item, text); };
+            check.Calculate = false;
+            return VerifyHandOver(list, importable, *FItemManager, *FErrorInfo, check);
+        },
+        false);
 }
 
 void TBhsfsqMgr::CopySaverErrors() {
@@ -144,14 +80,10 @@ bool TBhsfsqMgr::SaveImportable(host::ITaxItems* importable, host::IProgressView
 }
 
 int32_t TBhsfsqMgr::ImportToDKDJ(const rtl::IPtr<host::IProgressView>& progress) {
-    LogEnter("TBhsfsqMgr.ImportToDKDJ");
-    int32_t result = -1;
-    try {
+    return Guarded("TBhsfsqMgr.ImportToDKDJ", FErrorInfo.get(), [&]() -> int32_t {
+        int32_t result = -1;
         FErrorInfo->Clear();
-        rtl::IPtr<host::ISBInfo> sb;
-        GetSBInfo(sb);
-        if (!sb)
-            throw rtl::Exception("获取申报信息接口失败！");
+        rtl::IPtr<host::ISBInfo> sb = RequireSBInfo();
         if (sb->IsDeclared("SB0603", "")) {
             FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE,
                             rtl::Format("发放月份[%s]已经申报，不能导入。", {sb->GetCurrentPeriod()}));
@@ -177,20 +109,13 @@ int32_t TBhsfsqMgr::ImportToDKDJ(const rtl::IPtr<host::IProgressView>& progress)
                 result = 0;
             }
         }
-    } catch (const rtl::Exception& e) {
-        ReportException("TBhsfsqMgr.ImportToDKDJ", e.Message());
-        result = -1;
-    }
-    LogLeave("TBhsfsqMgr.ImportToDKDJ");
-    return result;
+        return result;
+    });
 }
 
 int32_t TBhsfsqMgr_LWBC::ImportToDKDJ(const rtl::IPtr<host::IProgressView>& progress) {
     rtl::IPtr<host::ITaxItemManager> manager = GetItemManager();
-    rtl::IPtr<host::ISBInfo> sb;
-    GetSBInfo(sb);
-    if (!sb)
-        throw rtl::Exception("获取申报信息接口失败！");
+    rtl::IPtr<host::ISBInfo> sb = RequireSBInfo();
     const std::string period = sb->GetCurrentPeriod();
     rtl::IPtr<host::ITaxItemQuery> query;
     manager->NewItemQuery(query);
@@ -217,15 +142,8 @@ int32_t TBhsfsqMgr_LWBC::ImportToDKDJ(const rtl::IPtr<host::IProgressView>& prog
     // The month's items are deleted only together with saving the new ones, after the month, the taxpayers and
     // the rows have passed; a hand-over that stops earlier leaves them stored.
     FReplaced = stored;
-    int32_t result = -1;
-    try {
-        result = TBhsfsqMgr::ImportToDKDJ(progress);
-    } catch (...) {
-        FReplaced = nullptr;
-        throw;
-    }
-    FReplaced = nullptr;
-    return result;
+    TScopeExit forget([this] { FReplaced = nullptr; });
+    return TBhsfsqMgr::ImportToDKDJ(progress);
 }
 
 void SaveToDKDJ(TBhsfsqMgr& mgr, IBhsfsqHandOverGrid& grid) {
@@ -235,22 +153,15 @@ void SaveToDKDJ(TBhsfsqMgr& mgr, IBhsfsqHandOverGrid& grid) {
         ui->ShowInfo("没有可以导入的数据。");
         return;
     }
-    rtl::IPtr<host::ISBInfo> sb;
-    GetSBInfo(sb);
-    if (!sb)
-        throw rtl::Exception("获取申报信息接口失败！");
+    rtl::IPtr<host::ISBInfo> sb = RequireSBInfo();
     if (sb->IsDeclared("SB0603", sb->GetCurrentPeriod())) {
         ui->ShowInfo("已申报，不能导入数据。");
         return;
     }
     {
-        // Painting resumes however the hand-over ends.
-        struct TUpdateEnd {
-            IBhsfsqHandOverGrid& Grid;
-            ~TUpdateEnd() { Grid.EndUpdate(); }
-        };
         grid.BeginUpdate();
-        TUpdateEnd updateEnd{grid};
+        // Painting resumes however the hand-over ends.
+        TScopeExit updateEnd([&grid] { grid.EndUpdate(); });
         mgr.ImportToDKDJ(ui->GetProgressView());
         grid.Rebuild();
     }

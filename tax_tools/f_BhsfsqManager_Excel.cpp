@@ -1,12 +1,9 @@
 // The reverse calculator's workbooks: the import of rows from a file laid out like the kind's import template,
 // the export into a copy of the kind's export template, and the hand-out of the import templates.
 
-#include "tax_tools/f_BhsfsqManager.h"
+#include "tax_tools/f_BhsfsqManagerInternal.h"
 
 #include "frame/f_BusinessObject.h"
-#include "frame/f_Items.h"
-#include "frame/f_Log.h"
-#include "frame/f_ServiceAccess.h"
 #include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/BusinessObject.h"
 #include "platform/hostapi/SysInfo.h"
@@ -23,7 +20,6 @@ namespace zov {
 
 namespace {
 
-const char* const ReportRule = "===================================================";
 const char* const ImportTemplateArchive = "反算器_导入文件模板.zip";
 
 // Document numbers already in the list, compared without regard to the case of the final letter.
@@ -46,30 +42,6 @@ std::string TwinNumber(host::IBaseFuncs& funcs, const std::string& number) {
     return twin;
 }
 
-rtl::IPtr<host::IBaseFuncs> BaseFuncs() {
-    rtl::IPtr<host::IBaseFuncs> funcs;
-    GetBaseFuncs(funcs);
-    if (!funcs)
-        throw rtl::Exception("没有基础函数服务。");
-    return funcs;
-}
-
-rtl::IPtr<host::IExcelService> ExcelService() {
-    rtl::IPtr<host::IExcelService> excel;
-    GetExcelService(excel);
-    if (!excel)
-        throw rtl::Exception("没有Excel服务。");
-    return excel;
-}
-
-rtl::IPtr<host::IUIService> UIService() {
-    rtl::IPtr<host::IUIService> ui;
-    GetUIService(ui);
-    if (!ui)
-        throw rtl::Exception("没有界面服务。");
-    return ui;
-}
-
 std::string HeaderLine(host::IFileCells& cells) {
     std::string line;
     const int32_t cols = cells.ColCount();
@@ -77,18 +49,6 @@ std::string HeaderLine(host::IFileCells& cells) {
         line += rtl::Trim(cells.GetCell(c, 0)->GetText()) + "#9";
     return line;
 }
-
-// Finishes the progress view when the block is left, by an exception too.
-class TProgressGuard {
-public:
-    explicit TProgressGuard(host::IProgressView& view) : FView(view) {}
-    ~TProgressGuard() { FView.Finish(); }
-    TProgressGuard(const TProgressGuard&) = delete;
-    TProgressGuard& operator=(const TProgressGuard&) = delete;
-
-private:
-    host::IProgressView& FView;
-};
 
 } // namespace
 
@@ -104,7 +64,7 @@ std::string TBhsfsqMgr::StartingFigureText(host::ITaxItem* item) {
 }
 
 void TBhsfsqMgr::ImportRows(host::IFileCells& cells, host::IProgressView& progress, std::string& report) {
-    rtl::IPtr<host::IBaseFuncs> funcs = BaseFuncs();
+    rtl::IPtr<host::IBaseFuncs> funcs = RequireBaseFuncs();
     TNumberSet numbers;
     for (int32_t i = 0; i < FItems->GetCount(); ++i) {
         rtl::IPtr<host::ITaxItem> item;
@@ -154,14 +114,12 @@ void TBhsfsqMgr::ImportRows(host::IFileCells& cells, host::IProgressView& progre
 }
 
 int32_t TBhsfsqMgr::ImportFromExcel(const std::string& fileName, const rtl::IPtr<host::IProgressView>& progressView) {
-    const char* const name = "TBhsfsqMgr.ImportFromExcel";
-    LogEnter(name);
-    int32_t result = -1;
-    // What the screen shows is the last entry: an earlier operation's outcome must not stand in for this one's.
-    FErrorInfo->Clear();
-    rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(progressView);
-    try {
-        rtl::IPtr<host::IExcelService> excel = ExcelService();
+    return Guarded("TBhsfsqMgr.ImportFromExcel", FErrorInfo.get(), [&]() -> int32_t {
+        int32_t result = -1;
+        // What the screen shows is the last entry: an earlier operation's outcome must not stand in for this one's.
+        FErrorInfo->Clear();
+        rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(progressView);
+        rtl::IPtr<host::IExcelService> excel = RequireExcelService();
         excel->Reset();
         if (!excel->OpenFile(fileName)) {
             const std::string reason = excel->GetLastError();
@@ -173,21 +131,15 @@ int32_t TBhsfsqMgr::ImportFromExcel(const std::string& fileName, const rtl::IPtr
                                 "您使用的模板与您正在导入反算项目模板不一致。\r\n请点击“获取导入模板”下载。");
             } else {
                 progress->Start("批量导入...", cells->RowCount(), "进度");
-                TProgressGuard finish(*progress);
-                std::string report = std::string(ReportRule) + "\r\n导入信息\r\n" + ReportRule + "\r\n";
+                TScopeExit finish([&progress] { progress->Finish(); });
+                std::string report = ReportHeading("导入信息");
                 ImportRows(*cells, *progress, report);
-                const std::string reportFile = BaseFuncs()->GetTempFileName(".~tmp");
-                // The host's viewer reads the report in the module's ANSI code page.
-                SaveStringToFile(rtl::Utf8ToGbk(report), reportFile);
-                FErrorInfo->Add(host::ERROR_LEVEL_REPORT_FILE, reportFile);
+                AddReportFile(report, *FErrorInfo);
                 result = 0;
             }
         }
-    } catch (const rtl::Exception& e) {
-        ReportException(name, e.Message());
-    }
-    LogLeave(name);
-    return result;
+        return result;
+    });
 }
 
 void TBhsfsqMgr::ExportRows(host::IFileCells& cells, host::IProgressView& progress) {
@@ -213,20 +165,18 @@ void TBhsfsqMgr::ExportRows(host::IFileCells& cells, host::IProgressView& progre
 }
 
 int32_t TBhsfsqMgr::ExportToExcel(const std::string& fileName, const rtl::IPtr<host::IProgressView>& progressView) {
-    const char* const name = "TBhsfsqMgr.ExportToExcel";
-    LogEnter(name);
-    int32_t result = -1;
-    FErrorInfo->Clear();
-    rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(progressView);
-    try {
+    return Guarded("TBhsfsqMgr.ExportToExcel", FErrorInfo.get(), [&]() -> int32_t {
+        int32_t result = -1;
+        FErrorInfo->Clear();
+        rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(progressView);
         if (FItems->GetCount() == 0) {
             FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "没有可导出信息。");
-        } else if (BaseFuncs()->IsFileInUse(fileName)) {
+        } else if (RequireBaseFuncs()->IsFileInUse(fileName)) {
             FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "文件正在被使用，请先关闭该文件，再进行本操作。");
         } else if (!rtl::FileExists(FExportTemplate)) {
-            UIService()->ShowInfo(rtl::Format("出错：在[%s]路径下未找到导出模板。", {FExportTemplate}));
+            RequireUIService()->ShowInfo(rtl::Format("出错：在[%s]路径下未找到导出模板。", {FExportTemplate}));
         } else {
-            rtl::IPtr<host::IExcelService> excel = ExcelService();
+            rtl::IPtr<host::IExcelService> excel = RequireExcelService();
             excel->Reset();
             // Rows written into an empty sheet instead of the template would be a workbook without its titles.
             if (!excel->OpenFile(FExportTemplate)) {
@@ -237,7 +187,7 @@ int32_t TBhsfsqMgr::ExportToExcel(const std::string& fileName, const rtl::IPtr<h
             const int32_t count = FItems->GetCount();
             {
                 progress->Start("导出到Excel文件...", count, "进度");
-                TProgressGuard finish(*progress);
+                TScopeExit finish([&progress] { progress->Finish(); });
                 sheet->ExtendRows(3, count - 1);
                 sheet->SetRowRange(2, 2);
                 ExportRows(*sheet->GetCells(), *progress);
@@ -250,17 +200,14 @@ int32_t TBhsfsqMgr::ExportToExcel(const std::string& fileName, const rtl::IPtr<h
                                 rtl::Format("写文件失败，失败原因：%s", {excel->GetLastError()}));
             }
         }
-    } catch (const rtl::Exception& e) {
-        ReportException(name, e.Message());
-    }
-    LogLeave(name);
-    return result;
+        return result;
+    });
 }
 
 void LoadImportTemplate(IBhsfsqSaveDialog& dlgSaveZip) {
     rtl::IPtr<host::ISysInfo> sys;
     GetSysInfo(sys);
-    rtl::IPtr<host::IUIService> ui = UIService();
+    rtl::IPtr<host::IUIService> ui = RequireUIService();
     const std::string source = (sys ? sys->GetTemplateFolder() : std::string()) + ImportTemplateArchive;
     if (!rtl::FileExists(source)) {
         ui->ShowError(rtl::Format("出错：在[%s]路径下未找到导入模板。", {source}));

@@ -1,10 +1,10 @@
 // The planning manager's import of a month's salary workbook: the targets the column mapping matches titles
 // against, the reading and checking of the rows, and their storing in the month.
 
+#include "tax_tools/f_SSCHManagerInternal.h"
+
 #include "frame/f_BusinessObject.h"
-#include "frame/f_Items.h"
 #include "frame/f_Log.h"
-#include "frame/f_ServiceAccess.h"
 #include "platform/hostapi/CodeDict.h"
 #include "platform/hostapi/ExcelService.h"
 #include "platform/hostapi/SysInfo.h"
@@ -13,7 +13,6 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
-#include "tax_tools/f_SSCHManager.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -21,8 +20,6 @@
 namespace zov {
 
 namespace {
-
-constexpr const char* ReportRule = "===================================================";
 
 struct TImportTarget {
     const char* Caption;
@@ -49,31 +46,6 @@ const TImportTarget ImportTargets[] = {
     {"备注", "BZ", "BZ", false},
 };
 
-template <class T>
-rtl::IPtr<T> Required(const rtl::IPtr<T>& service, const char* what) {
-    if (!service)
-        throw rtl::Exception(rtl::Format("获取%s接口失败！", {what}));
-    return service;
-}
-
-rtl::IPtr<host::IBaseFuncs> BaseFuncs() {
-    rtl::IPtr<host::IBaseFuncs> funcs;
-    GetBaseFuncs(funcs);
-    return Required(funcs, "基础函数");
-}
-
-// Resets the host's spreadsheet service when the block is left, so that no workbook stays open.
-class TExcelReset {
-public:
-    explicit TExcelReset(host::IExcelService& excel) : FExcel(excel) {}
-    ~TExcelReset() { FExcel.Reset(); }
-    TExcelReset(const TExcelReset&) = delete;
-    TExcelReset& operator=(const TExcelReset&) = delete;
-
-private:
-    host::IExcelService& FExcel;
-};
-
 } // namespace
 
 int32_t TSSCHManager::InitImportRules(TImportRuleList* Rules) {
@@ -88,7 +60,7 @@ int32_t TSSCHManager::InitImportRules(TImportRuleList* Rules) {
             FErrorInfo->AddText("[TSSCHManager.InitImportRules] 缺少模糊匹配规则文件。");
             return -1;
         }
-        rtl::IPtr<host::IBaseFuncs> funcs = BaseFuncs();
+        rtl::IPtr<host::IBaseFuncs> funcs = RequireBaseFuncs();
         for (const TImportTarget& t : ImportTargets)
             Rules->AddRule(t.Caption, funcs->ReadIniValue(fileName, "FuzzyMatching", t.IniKey, ""), t.FieldCode,
                            t.Required);
@@ -106,7 +78,7 @@ bool TSSCHManager::CheckImportFromExecl(ISSCHItem* Row, std::string& Text) {
             Text = "姓名不能为空！";
         else if (rtl::Trim(Row->GetZZHM()).empty())
             Text = "证照号码不能为空！";
-        else if (BaseFuncs()->CheckIDCard(Row->GetZZHM(), reason) == -1)
+        else if (RequireBaseFuncs()->CheckIDCard(Row->GetZZHM(), reason) == -1)
             Text = "身份证号码不正确，请检查！";
         else if (Required(types, "证照类型字典")->IndexOfCode(Row->GetZZLX()) == -1)
             Text = "证照类型不正确！";
@@ -118,11 +90,9 @@ bool TSSCHManager::CheckImportFromExecl(ISSCHItem* Row, std::string& Text) {
 
 int32_t TSSCHManager::ReadFromExcel(IExcelImportInfo* Info, rtl::IPtr<ISSCHItems>& Items,
                                     host::IProgressView* Progress) {
-    rtl::IPtr<host::IExcelService> excel;
-    GetExcelService(excel);
-    Required(excel, "Excel服务");
+    rtl::IPtr<host::IExcelService> excel = RequireExcelService();
     excel->Reset();
-    TExcelReset reset(*excel);
+    TScopeExit reset([&excel] { excel->Reset(); });
     if (!excel->OpenFile(Info->GetFileName())) {
         const std::string reason = excel->GetLastError();
         FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, reason.empty() ? "读取文件出错。" : reason);
@@ -133,7 +103,7 @@ int32_t TSSCHManager::ReadFromExcel(IExcelImportInfo* Info, rtl::IPtr<ISSCHItems
     TImportColList* columns = Info->GetColList();
     TImportRuleList* rules = Info->GetRuleList();
     std::unordered_set<std::string> keys;
-    std::string report = std::string(ReportRule) + "\r\n导入信息\r\n" + ReportRule + "\r\n";
+    std::string report = ReportHeading("导入信息");
     int32_t succeeded = 0;
     // The rows above the title and the title row itself are no data; a sheet whose titles lie lower than its
     // first row would otherwise have them reported as failed rows.
@@ -177,10 +147,7 @@ int32_t TSSCHManager::ReadFromExcel(IExcelImportInfo* Info, rtl::IPtr<ISSCHItems
         ++succeeded;
     }
     report += "\r\n" + rtl::Format("本次成功导入%d条收入信息。", {succeeded});
-    const std::string reportFile = BaseFuncs()->GetTempFileName(".~tmp");
-    // The host's viewer reads reports in the module's ANSI code page.
-    SaveStringToFile(rtl::Utf8ToGbk(report), reportFile);
-    FErrorInfo->Add(host::ERROR_LEVEL_REPORT_FILE, reportFile);
+    AddReportFile(report, *FErrorInfo);
     return 0;
 }
 

@@ -1,7 +1,6 @@
-#include "frame/f_Items.h"
+#include "income_import/f_SLBImportManagerInternal.h"
+
 #include "frame/f_ParamStr.h"
-#include "frame/f_ServiceAccess.h"
-#include "income_import/f_SLBImportManager.h"
 #include "platform/hostapi/CodeDict.h"
 #include "platform/hostapi/SBInfo.h"
 #include "platform/hostapi/UIService.h"
@@ -12,79 +11,21 @@ namespace zov {
 
 using rtl::IPtr;
 
-namespace {
-
-const std::string ReportRule(51, '=');
-constexpr const char* SaveOptions = "SAVETYPE=INSERT;";
-
-// Ends a progress sub-range and finishes the view on every way out of the hand-over.
-struct TEndProgress {
-    host::IProgressView* View;
-    bool SubRangeOpen = false;
-    ~TEndProgress() {
-        if (SubRangeOpen)
-            View->EndSubRange();
-        View->Finish();
-    }
-};
-
-} // namespace
+namespace {} // namespace
 
 bool TSLBImportManager::Verify(host::ITaxItems* source, host::ITaxItems* valid, host::IProgressView* progress) {
-    bool result = false;
-    Guarded("Verify", 0, [&]() -> int32_t {
-        valid->Clear();
-        std::string report = ReportRule + "\r\n如下收入信息不能导入代扣代缴。\r\n" + ReportRule + "\r\n";
-        IPtr<host::IProgressView> view = ProgressViewOrDefault(IPtr<host::IProgressView>(progress));
-        view->Start("校验导入信息", 100, "进度");
-        int32_t count = source->GetCount();
-        view->SetStepCount(count);
-        {
-            TEndProgress finish{view.get()};
-            for (int32_t n = 1; n <= count; ++n) {
-                view->SetStep(n - 1);
-                view->ProcessMessages();
-                IPtr<host::ITaxItem> record;
-                source->GetTaxItem(n - 1, record);
-                std::string reason;
-                if (!CheckImportToDKDJ(record.get(), reason)) {
-                    report += rtl::Format("第%d条数据错误，原因：%s", {n, reason}) + "\r\n";
-                    continue;
-                }
-                record->SetOptions(SaveOptions);
-                record->Calculate(0);
-                std::string fieldCodes, text;
-                if (FItemManager->CheckItem(record.get(), fieldCodes, text) != -1) {
-                    valid->AddTaxItem(record.get());
-                    continue;
-                }
-                IPtr<host::IErrorInfo> hostErrors;
-                FItemManager->GetErrorInfo(hostErrors);
-                report +=
-                    rtl::Format("[%s]不能导入代扣代缴，原因：%s", {record->GetXM(), hostErrors->GetText()}) + "\r\n";
-            }
-        }
-        result = true;
-        int32_t passed = valid->GetCount();
-        if (passed == count)
-            return 0;
-        IPtr<host::IUIService> ui;
-        GetUIService(ui);
-        if (passed > 0) {
-            report += "\r\n" + rtl::Format("共有[%d]条信息校验通过，是否继续导入？", {passed});
-            if (ui->AskText(report, "继续;取消", "结果") != 1) {
-                AddMessage("用户取消了继续导入。");
-                result = false;
-            }
-        } else {
-            report += "\r\n所有的数据校验都没有通过，无法继续导入。";
-            ui->AskText(report, "确定", "结果");
-            AddMessage({});
-            result = false;
-        }
-        return 0;
-    });
-    return result;
+    return zov::Guarded(
+        "TSLBImportManager.Verify", FErrorInfo.get(),
+        [&] {
+            IPtr<host::IProgressView> view = ProgressViewOrDefault(IPtr<host::IProgressView>(progress));
+            THandOverCheck check;
+            check.CheckOwn = [this](host::ITaxItem* record, std::string& reason) {
+                return CheckImportToDKDJ(record, reason);
+            };
+            check.Progress = view.get();
+            return VerifyHandOver(source, valid, *FItemManager, *FErrorInfo, check);
+        },
+        false);
 }
 
 int32_t TSLBImportManager::ImportToDKDJ() {
@@ -106,14 +47,17 @@ int32_t TSLBImportManager::ImportToDKDJ() {
         GetUIService(ui);
         IPtr<host::IProgressView> view = ProgressViewOrDefault(ui->GetProgressView());
         view->ShowBusy({});
-        TEndProgress finish{view.get(), true};
+        TScopeExit finish([&view] {
+            view->EndSubRange();
+            view->Finish();
+        });
         view->SetSubRange(0, 20);
         if (!Verify(linked.get(), valid.get(), view.get()))
             return -1;
         view->EndSubRange();
         view->SetSubRange(21, 100);
         if (valid->GetCount() > 0) {
-            std::string options = SaveOptions;
+            std::string options = InsertOption;
             if (FItemManager->SaveItems(valid.get(), options, view.get()) != 0) {
                 IPtr<host::IErrorInfo> hostErrors;
                 FItemManager->GetErrorInfo(hostErrors);
@@ -132,7 +76,7 @@ int32_t TSLBImportManager::Delete(host::ITaxItems* records, host::IProgressView*
         int32_t count = records->GetCount();
         view->Start("删除数据...", count, "进度");
         {
-            TEndProgress finish{view.get()};
+            TScopeExit finish([&view] { view->Finish(); });
             for (int32_t i = 0; i < count; ++i) {
                 view->SetStep(i);
                 view->ProcessMessages();
@@ -161,7 +105,7 @@ int32_t TSLBImportManager::QueryObject(host::IQueryCondition* condition, host::I
         FQueryItems->Clear();
         int32_t count = FItems->GetCount();
         view->Start("正在查询", count, "进度");
-        TEndProgress finish{view.get()};
+        TScopeExit finish([&view] { view->Finish(); });
         std::string gh = condition->GetGH(), xm = condition->GetXM(), zzhm = condition->GetZZHM();
         auto passes = [](const std::string& filter, const std::string& value) {
             return filter.empty() || MatchFilterText(value, "*" + filter + "*");
@@ -182,7 +126,7 @@ int32_t TSLBImportManager::QueryExceptionObject(host::IProgressView* progress) {
     return Guarded("QueryExceptionObject", -1, [this, progress] {
         IPtr<host::IProgressView> view = ProgressViewOrDefault(IPtr<host::IProgressView>(progress));
         view->Start("正在查询...", 100, "进度");
-        TEndProgress finish{view.get()};
+        TScopeExit finish([&view] { view->Finish(); });
         FQueryItems->Clear();
         for (int32_t i = 0; i < FExceptionItems->GetCount(); ++i) {
             IPtr<host::ITaxItem> record;

@@ -1,9 +1,9 @@
 // The planning manager's two workbooks written from the host's templates, and the printed comparison.
 
+#include "tax_tools/f_SSCHManagerInternal.h"
+
 #include "frame/f_BusinessObject.h"
-#include "frame/f_Items.h"
 #include "frame/f_Log.h"
-#include "frame/f_ServiceAccess.h"
 #include "frame/f_ServiceFactory.h"
 #include "platform/hostapi/CodeDict.h"
 #include "platform/hostapi/ExcelService.h"
@@ -17,7 +17,6 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
-#include "tax_tools/f_SSCHManager.h"
 
 #include <algorithm>
 
@@ -27,47 +26,6 @@ namespace {
 
 constexpr int32_t HighlightColor = 255;
 constexpr int32_t FirstSheetRow = 2;
-
-template <class T>
-rtl::IPtr<T> Required(const rtl::IPtr<T>& service, const char* what) {
-    if (!service)
-        throw rtl::Exception(rtl::Format("获取%s接口失败！", {what}));
-    return service;
-}
-
-rtl::IPtr<host::IExcelService> ExcelService() {
-    rtl::IPtr<host::IExcelService> excel;
-    GetExcelService(excel);
-    return Required(excel, "Excel服务");
-}
-
-rtl::IPtr<host::IBaseFuncs> BaseFuncs() {
-    rtl::IPtr<host::IBaseFuncs> funcs;
-    GetBaseFuncs(funcs);
-    return Required(funcs, "基础函数");
-}
-
-rtl::IPtr<host::ISysInfo> SysInfo() {
-    rtl::IPtr<host::ISysInfo> sys;
-    GetSysInfo(sys);
-    return Required(sys, "系统信息");
-}
-
-// Resets the spreadsheet service and finishes the progress view on every way out of an export.
-class TExportEnd {
-public:
-    TExportEnd(host::IExcelService& excel, host::IProgressView& progress) : FExcel(excel), FProgress(progress) {}
-    ~TExportEnd() {
-        FProgress.Finish();
-        FExcel.Reset();
-    }
-    TExportEnd(const TExportEnd&) = delete;
-    TExportEnd& operator=(const TExportEnd&) = delete;
-
-private:
-    host::IExcelService& FExcel;
-    host::IProgressView& FProgress;
-};
 
 double AsFloat(rtl::Currency value) {
     return static_cast<double>(value.raw()) / 10000.0;
@@ -93,11 +51,11 @@ bool TSSCHManager::PrepareExport(const std::string& FileName, ISSCHItems* Items,
         FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "没有可导出信息。");
         return false;
     }
-    if (BaseFuncs()->IsFileInUse(FileName)) {
+    if (RequireBaseFuncs()->IsFileInUse(FileName)) {
         FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "文件正在被使用，请先关闭该文件，再进行本操作。");
         return false;
     }
-    Path = SysInfo()->GetTemplateFolder() + Template;
+    Path = RequireSysInfo()->GetTemplateFolder() + Template;
     if (!rtl::FileExists(Path)) {
         rtl::IPtr<host::IUIService> ui;
         GetUIService(ui);
@@ -108,7 +66,7 @@ bool TSSCHManager::PrepareExport(const std::string& FileName, ISSCHItems* Items,
 }
 
 void TSSCHManager::FinishExport(const std::string& FileName) {
-    rtl::IPtr<host::IExcelService> excel = ExcelService();
+    rtl::IPtr<host::IExcelService> excel = RequireExcelService();
     if (excel->SaveToFile(FileName))
         FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "导出成功！");
     else
@@ -122,10 +80,13 @@ int32_t TSSCHManager::ExportCompareResults(const std::string& FileName, ISSCHIte
         std::string path;
         if (!PrepareExport(FileName, Items, "全年奖金筹划_对比明细.xls", path))
             return -1;
-        rtl::IPtr<host::IExcelService> excel = ExcelService();
+        rtl::IPtr<host::IExcelService> excel = RequireExcelService();
         rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(rtl::IPtr<host::IProgressView>(Progress));
         excel->Reset();
-        TExportEnd end(*excel, *progress);
+        TScopeExit end([&] {
+            progress->Finish();
+            excel->Reset();
+        });
         if (!excel->OpenFile(path)) {
             FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE,
                             rtl::Format("读取导出模板失败，失败原因：%s", {excel->GetLastError()}));
@@ -162,10 +123,13 @@ int32_t TSSCHManager::ExportDetailData(const std::string& FileName, ISSCHItems* 
         std::string path;
         if (!PrepareExport(FileName, Items, "全年奖金筹划_工资薪金明细.xls", path))
             return -1;
-        rtl::IPtr<host::IExcelService> excel = ExcelService();
+        rtl::IPtr<host::IExcelService> excel = RequireExcelService();
         rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(rtl::IPtr<host::IProgressView>(Progress));
         excel->Reset();
-        TExportEnd end(*excel, *progress);
+        TScopeExit end([&] {
+            progress->Finish();
+            excel->Reset();
+        });
         if (!excel->OpenFile(path)) {
             FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE,
                             rtl::Format("读取导出模板失败，失败原因：%s", {excel->GetLastError()}));
@@ -184,7 +148,7 @@ int32_t TSSCHManager::ExportDetailData(const std::string& FileName, ISSCHItems* 
         rtl::IPtr<host::ISBInfo> sb;
         GetSBInfo(sb);
         const std::string period =
-            BaseFuncs()->FormatPeriod(Required(sb, "申报信息")->GetCurrentPeriod(), "yyyy年MM月");
+            RequireBaseFuncs()->FormatPeriod(Required(sb, "申报信息")->GetCurrentPeriod(), "yyyy年MM月");
         for (int32_t n = 0; n + 1 < count; ++n) {
             progress->SetStep(n);
             progress->ProcessMessages();
@@ -225,7 +189,7 @@ void TSSCHManager::DoCreatePrintDataSet(ISSCHItems* Items, rtl::IPtr<host::IPrin
     rtl::IPtr<host::IPrintDataSet> data;
     try {
         rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(rtl::IPtr<host::IProgressView>(Progress));
-        BaseFuncs()->NewPrintDataSet(data);
+        RequireBaseFuncs()->NewPrintDataSet(data);
         Required(data, "打印数据集");
         const int32_t columns = FColumns->GetCount();
         for (int32_t k = 0; k < columns; ++k) {
@@ -280,7 +244,7 @@ int32_t TSSCHManager::PrintCompareResults(ISSCHItems* Items, host::IProgressView
             FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "请选择要打印的筹划数据！");
             return -1;
         }
-        const std::string folder = SysInfo()->GetReportFolder();
+        const std::string folder = RequireSysInfo()->GetReportFolder();
         rtl::IPtr<host::IListService> lists;
         GetListService(lists);
         Required(lists, "列表服务");

@@ -1,8 +1,7 @@
 // The three income kinds of the reverse calculator: their columns, file layouts and own checks.
 
-#include "tax_tools/f_BhsfsqManager.h"
+#include "tax_tools/f_BhsfsqManagerInternal.h"
 
-#include "frame/f_ServiceAccess.h"
 #include "platform/hostapi/CodeDict.h"
 #include "platform/hostapi/TaxNsr.h"
 #include "platform/rtl/Format.h"

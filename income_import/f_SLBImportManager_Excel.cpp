@@ -1,12 +1,11 @@
 // The import engine's formulas, key index and the Excel import with its merge and report.
 
+#include "income_import/f_SLBImportManagerInternal.h"
+
 #include "frame/f_BusinessObject.h"
-#include "frame/f_Items.h"
 #include "frame/f_Log.h"
-#include "frame/f_ServiceAccess.h"
 #include "frame/f_ServiceFactory.h"
 #include "income_import/f_Expression.h"
-#include "income_import/f_SLBImportManager.h"
 #include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/UIService.h"
 #include "platform/rtl/Currency.h"
@@ -38,7 +37,7 @@ bool NumericCellText(const std::string& cell, std::string& text) {
     if (text.find(',') != std::string::npos)
         text = rtl::StringReplace(text, ",", "", {rtl::rfReplaceAll});
     if (text.empty())
-        text = std::string(1, '0');
+        text = "0";
     if (!IsPlainNumber(text))
         return false;
     if (text[0] == '-') {
@@ -288,14 +287,8 @@ void TSLBImportManager::AccumulateItem(host::ITaxItem* existing, host::ITaxItem*
 int32_t TSLBImportManager::ImportFromExcel(host::IProgressView* progress) {
     return Guarded("ImportFromExcel", -1, [this, progress] {
         IPtr<host::IProgressView> view = ProgressViewOrDefault(IPtr<host::IProgressView>(progress));
-        try {
-            int32_t result = DoImportFromExcel(view.get());
-            view->Finish();
-            return result;
-        } catch (...) {
-            view->Finish();
-            throw;
-        }
+        TScopeExit finish([&view] { view->Finish(); });
+        return DoImportFromExcel(view.get());
     });
 }
 
@@ -469,11 +462,7 @@ int32_t TSLBImportManager::DoImportFromExcel(host::IProgressView* view) {
     if (run.Updated > 0)
         run.Report += CRLF + rtl::Format("本次导入更新%d条收入信息。", {run.Updated});
 
-    IPtr<host::IBaseFuncs> funcs;
-    GetBaseFuncs(funcs);
-    std::string reportFile = funcs->GetTempFileName(".~tmp");
-    SaveStringToFile(run.Report, reportFile);
-    FErrorInfo->Add(host::ERROR_LEVEL_REPORT_FILE, reportFile);
+    AddReportFile(run.Report, *FErrorInfo);
     FModified = true;
     return 0;
 }
