@@ -15,15 +15,15 @@ namespace zov {
 namespace {
 
 const TToolExport Exports[] = {
-    {"ShowPLXXXGProc", "0301080002", "工具箱-数据批量修改", "TfrmPLXGGuid"},
-    {"ShowSetIncome", "0301080003", "工具箱-个税速录宝-收入信息导入规则", "TfrmSetIncome"},
-    {"ShowImportIncome", "0402010004", "工具箱-个税速录宝-收入信息导入", "TfrmImportIncome"},
-    {"ShowBHSFSQ", "0301080004", "工具箱-不含税反算器", "TfrmBhsfsqMgr"},
-    {"ShowSFZHMZHProc", "0301080005", "工具箱-身份证号验证转换", "TfrmSFZGuid"},
-    {"ShowSJQL", "0301080007", "工具箱-数据清理", "TfrmSJQLMain"},
-    {"ShowViewDetailDlg", "0301080009", "工具箱-全年一次性奖金筹划", "TFrmSSCHImpFile"},
-    {"ShowTaxChanger", "", "", "Tfrm_TaxChanger"},
-    {"ShowSBDYTX", "0402010002", "工具箱-申报提醒订阅", "TfrmSBTXDY"},
+    {"ShowPLXXXGProc", "0301080002", "工具箱-数据批量修改", "工具箱-数据批量修改"},
+    {"ShowSetIncome", "0301080003", "工具箱-个税速录宝-收入信息导入规则", "工具箱-个税速录宝-收入信息导入规则"},
+    {"ShowImportIncome", "0402010004", "工具箱-个税速录宝-收入信息导入", "工具箱-个税速录宝-收入信息导入"},
+    {"ShowBHSFSQ", "0301080004", "工具箱-不含税反算器", "工具箱-不含税反算器"},
+    {"ShowSFZHMZHProc", "0301080005", "工具箱-身份证号验证转换", "工具箱-身份证号验证转换"},
+    {"ShowSJQL", "0301080007", "工具箱-数据清理", "工具箱-数据清理"},
+    {"ShowViewDetailDlg", "0301080009", "工具箱-全年一次性奖金筹划", "工具箱-全年一次性奖金筹划"},
+    {"ShowTaxChanger", "", "", "换证工具"},
+    {"ShowSBDYTX", "0402010002", "工具箱-申报提醒订阅", "工具箱-申报提醒订阅"},
 };
 
 const char* const HYName = "ShowHY";
@@ -48,7 +48,7 @@ void OpenToolForm(const TToolExport& e, win::HWND appHandle, int32_t arg, const 
         RecordToolUse(e.UsageCode, e.UsageCaption);
     win::SetApplicationHandle(appHandle);
     TToolCall call{arg, paramRef && *paramRef ? *paramRef : ""};
-    TToolFormClass formClass = FindToolForm(e.Name, e.FormClass);
+    TToolFormClass formClass = FindToolForm(e.Name, e.Title);
     vcl::TForm* form = formClass.Create(call);
     try {
         host::ModuleFormShowProc(reinterpret_cast<void*>(static_cast<intptr_t>(arg)), form, call.ParamText, 0, 0, 0, 1);

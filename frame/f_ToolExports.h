@@ -29,7 +29,8 @@ struct TToolExport {
     const char* Name;
     const char* UsageCode;
     const char* UsageCaption;
-    const char* FormClass;
+    // The tool as the user knows it, for messages.
+    const char* Title;
 };
 
 // The window exports, in the host's menu order.

@@ -38,12 +38,12 @@ bool IsToolFormRegistered(const std::string& exportName) {
     return r.Forms.count(exportName) != 0;
 }
 
-TToolFormClass FindToolForm(const std::string& exportName, const std::string& formClassName) {
+TToolFormClass FindToolForm(const std::string& exportName, const std::string& title) {
     TRegistry& r = Registry();
     std::lock_guard lock(r.Lock);
     auto it = r.Forms.find(exportName);
     if (it == r.Forms.end() || !it->second.Create)
-        throw rtl::Exception("工具窗体" + formClassName + "尚未安装，无法打开！");
+        throw rtl::Exception("“" + title + "”的工具窗体尚未安装，无法打开！");
     return it->second;
 }
 

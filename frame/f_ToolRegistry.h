@@ -31,8 +31,8 @@ struct TToolFormClass {
 void RegisterToolForm(const std::string& ExportName, TToolFormClass FormClass);
 void UnregisterToolForm(const std::string& ExportName);
 bool IsToolFormRegistered(const std::string& ExportName);
-// Raises rtl::Exception naming FormClassName when the export has no form registered.
-TToolFormClass FindToolForm(const std::string& ExportName, const std::string& FormClassName);
+// Raises rtl::Exception naming the tool by its title when the export has no form registered.
+TToolFormClass FindToolForm(const std::string& ExportName, const std::string& Title);
 
 // For a tool's unit: registers while its module is loaded.
 struct TToolFormRegistrar {

@@ -82,7 +82,7 @@ TEST_F(ZovHost, RunsAScriptOnASampleCopyAndWritesItsSnapshot) {
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     for (const char* line : {"host: 北京示例科技有限公司, pay period 201806",
                              "GetServiceClass(\"zovToolsView\") answers no service class, as expected",
-                             "  log enter ShowSJQL", "  log line  [ShowSJQL]工具窗体TfrmSJQLMain尚未安装，无法打开！",
+                             "  log enter ShowSJQL", "  log line  [ShowSJQL]“工具箱-数据清理”的工具窗体尚未安装，无法打开！",
                              "  log leave ShowSJQL", "no tool window opened: 工具箱-数据清理 is not built yet",
                              "  shell: open https://", "  0301080007 工具箱-数据清理", "  0402010003 工具箱-衡苑"})
         EXPECT_TRUE(Contains(run.Output, line)) << line << "\n" << run.Output;
