@@ -38,6 +38,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -206,10 +207,22 @@ public:
     const TTypeInfo& AddType(TTypeInfo type);
 
 private:
+    // ASCII case folded, as SameText compares; looked up by string_view without a copy.
+    struct TNameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const;
+    };
+    struct TNameEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+
     std::string FClassName;
     const TClassInfo* FParent;
     std::vector<std::unique_ptr<TPropInfo>> FOwnProps;
     std::vector<const TPropInfo*> FProps;
+    // The same properties by name: business objects look a field up by name for every cell they take.
+    std::unordered_map<std::string, const TPropInfo*, TNameHash, TNameEqual> FPropsByName;
     std::vector<TMethodInfo> FMethods;
     std::vector<std::unique_ptr<TTypeInfo>> FTypes;
 };

@@ -220,6 +220,10 @@ TEST(ClassInfo, RedeclaredPropertyKeepsItsPlace) {
     EXPECT_EQ(info.Properties()[2]->Default, 3);
     EXPECT_EQ(TItem::StaticClassInfo().Properties()[2]->Default, 0);
     EXPECT_EQ(info.Properties().back()->Name, "Extra2");
+    // Found by name as the descendant declares it, the ancestor's list untouched.
+    EXPECT_EQ(info.FindProp("count"), info.Properties()[2]);
+    EXPECT_EQ(TItem::StaticClassInfo().FindProp("COUNT"), TItem::StaticClassInfo().Properties()[2]);
+    EXPECT_EQ(TItem::StaticClassInfo().FindProp("Extra2"), nullptr);
 
     TSpecial special;
     rtl::SetOrdProp(special, "Count", 3);
