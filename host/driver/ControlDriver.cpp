@@ -135,7 +135,7 @@ void ChooseMenuItem(const std::string& caption) {
             continue;
         const std::string shown = Trim(ShownCaption(item->Caption()));
         list += (list.empty() ? "\"" : ", \"") + shown + "\"" + (item->Enabled() ? "" : " (disabled)");
-        if (shown == Trim(caption) && found < 0)
+        if ((shown == Trim(caption) || Trim(item->Caption()) == Trim(caption)) && found < 0)
             found = i;
     }
     if (found < 0)

@@ -24,8 +24,9 @@ void ChooseItem(vcl::TCustomComboBox& combo, const std::string& item);
 
 // The open popup menu opened last, or nullptr.
 vcl::TMenuWindow* OpenMenu();
-// Clicks the item of the open menu whose caption, as the menu shows it and without its surrounding blanks, is the
-// caption. Refused with no menu open, or for an item that is not there, hidden or disabled, listing the items.
+// Clicks the item of the open menu whose caption, without its surrounding blanks, is the caption as the menu shows
+// it (the "&" that marks a letter left out) or as it is written. Refused with no menu open, or for an item that is not
+// there, hidden or disabled, listing the items.
 void ChooseMenuItem(const std::string& caption);
 
 // Puts the text on the clipboard and presses Ctrl+V in the control that has the focus of form.
