@@ -127,6 +127,11 @@ TEST_F(ZovHost, AScriptErrorNamesItsLineAndRunsNothing) {
         {"click btnOK 10\n", "script line 1: click needs a control and may give a point x y"},
         {"grid vstList sort 1\n", "script line 1: grid does select, check, header, dblclick or edit, not sort"},
         {"open ShowSJQL\nsnap shots/SJQL.PNG\n", "script line 2: snap shots/SJQL.PNG: use lower-case .png"},
+        {"check chkAll maybe\n", "script line 1: check needs a control and may say on or off"},
+        {"check chkAll on now\n", "script line 1: check needs a control and may say on or off"},
+        {"choose cboKind\n", "script line 1: choose needs a combo box and the text of an item"},
+        {"menu\n", "script line 1: menu needs the caption of an item"},
+        {"paste\n", "script line 1: paste needs a text"},
     };
     for (const auto& c : cases) {
         TRun run = Run({"--out", Out(), "--script", WriteScript(c.Script)});
@@ -191,6 +196,19 @@ TEST_F(ZovHost, DumpListsTheGuidesControls) {
         At(run.Output, line);
 }
 
+// The guide holds buttons only: each control verb reaches its control and says why it cannot act there.
+TEST_F(ZovHost, TheControlVerbsRefuseWhatTheGuideDoesNotHold) {
+    TRun run = Run({"--out", Out(), "--script",
+                    WriteScript("open ShowSFZHMZHProc\ncheck btnSFZCheck\nchoose btnSFZCheck 甲\nmenu ＝\n"
+                                "paste 110101\nclose\n")});
+    EXPECT_EQ(run.ExitCode, 1) << run.Output;
+    At(run.Output, "not done (line 2): btnSFZCheck is no check box or radio button but a TPNGImageButton");
+    At(run.Output, "not done (line 3): btnSFZCheck is no combo box but a TPNGImageButton");
+    At(run.Output, "not done (line 4): no popup menu is open");
+    At(run.Output, "not done (line 5): no control of frmSFZGuid has the focus");
+    At(run.Output, "4 command(s) could not be carried out");
+}
+
 TEST_F(ZovHost, TheBatchModificationGuideIsClickedThroughToo) {
     TRun run = Run({"--out", Out(), "--script",
                     WriteScript("open ShowPLXXXGProc\nclick imgExcel\nclick imgCondition\n"
@@ -243,10 +261,12 @@ TEST_F(ZovHost, CommandLineMistakesGetClearMessagesAndLeaveNoCopyBehind) {
 TEST_F(ZovHost, HelpListsOptionsVerbsAndTheTenExports) {
     TRun run = Run({"--help"});
     EXPECT_EQ(run.ExitCode, 0);
-    for (const char* part : {"--data DIR", "--out DIR", "--script FILE", "click <control> [x y]",
-                             "grid <tree> edit <row> <col> <text>", "expect <control> <text>", "dump",
-                             "ShowPLXXXGProc      工具箱-数据批量修改", "ShowSFZHMZHProc     工具箱-身份证号验证转换",
-                             "ShowTaxChanger      换证工具", "ShowHY              工具箱-衡苑"})
+    for (const char* part :
+         {"--data DIR", "--out DIR", "--script FILE", "click <control> [x y]", "grid <tree> edit <row> <col> <text>",
+          "expect <control> <text>", "dump", "check <control> [on|off]", "choose <combo> <item text>",
+          "menu <item caption>", "paste <text>", "ShowPLXXXGProc      工具箱-数据批量修改",
+          "ShowSFZHMZHProc     工具箱-身份证号验证转换", "ShowTaxChanger      换证工具",
+          "ShowHY              工具箱-衡苑"})
         EXPECT_TRUE(Contains(run.Output, part)) << part << "\n" << run.Output;
 }
 
