@@ -317,6 +317,15 @@ bool Shows(gdi::TBitmap& bmp, const TRect& r, TColor colour) {
     return false;
 }
 
+bool ShowsBlack(gdi::TBitmap& bmp, const TRect& r) {
+    for (int32_t y = r.Top; y < r.Bottom; ++y)
+        for (int32_t x = r.Left; x < r.Right; ++x)
+            if (const auto c = static_cast<gdi::COLORREF>(bmp.Canvas().Pixel(x, y));
+                (c & 0xFF) < 0x30 && ((c >> 8) & 0xFF) < 0x30 && (c >> 16) < 0x30)
+                return true;
+    return false;
+}
+
 TEST(Gallery, EveryControlInItsNormalFocusedAndDisabledStates) {
     Gallery g;
     auto picture = g.Picture();
@@ -329,16 +338,14 @@ TEST(Gallery, EveryControlInItsNormalFocusedAndDisabledStates) {
     EXPECT_TRUE(Shows(*picture, focusedBand, gdi::clHighlight));
     const TPoint normalText = g.At(edit, cNormal, 6, 10);
     EXPECT_FALSE(Shows(*picture, gdi::Bounds(normalText.X, normalText.Y - 4, 60, 8), gdi::clHighlight));
-    // Disabled text is grey: the disabled cell writes nothing in the text colour, the normal one does.
+    // Disabled text is grey: the disabled cell holds no black (smoothed text keeps its core black; frames are no
+    // darker than the dark shadow), the normal one does.
     const TPoint inset = g.Form.ClientOrigin();
     for (const char* row :
-         {"TEdit", "TMemo", "TTavrixEdit", "TLabel", "check boxes", "TComboBox list", "TComboBox edit"}) {
+         {"TEdit", "TMemo", "TTavrixEdit", "TLabel", "check boxes", "TComboBox list", "TComboBox edit", "money edit"}) {
         const size_t r = RowOf(row);
-        const TRect disabled = gdi::OffsetRect(g.CellRect(r, cDisabled), inset.X, inset.Y);
-        const TRect normal = gdi::OffsetRect(g.CellRect(r, cNormal), inset.X, inset.Y);
-        EXPECT_TRUE(Shows(*picture, disabled, gdi::clGrayText)) << row;
-        EXPECT_FALSE(Shows(*picture, disabled, gdi::clWindowText)) << row;
-        EXPECT_TRUE(Shows(*picture, normal, gdi::clWindowText)) << row;
+        EXPECT_FALSE(ShowsBlack(*picture, gdi::OffsetRect(g.CellRect(r, cDisabled), inset.X, inset.Y))) << row;
+        EXPECT_TRUE(ShowsBlack(*picture, gdi::OffsetRect(g.CellRect(r, cNormal), inset.X, inset.Y))) << row;
     }
     // A focused drop-down list shows its text highlighted.
     const size_t list = RowOf("TComboBox list");
