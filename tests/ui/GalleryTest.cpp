@@ -347,6 +347,12 @@ TEST(Gallery, EveryControlInItsNormalFocusedAndDisabledStates) {
         EXPECT_FALSE(ShowsBlack(*picture, gdi::OffsetRect(g.CellRect(r, cDisabled), inset.X, inset.Y))) << row;
         EXPECT_TRUE(ShowsBlack(*picture, gdi::OffsetRect(g.CellRect(r, cNormal), inset.X, inset.Y))) << row;
     }
+    // The selected row of a tree without the focus writes dark on its pale selection; the focused tree light on dark.
+    const size_t tree = RowOf("string tree");
+    const TPoint row2 = g.At(tree, cNormal, 60, 20 + 20 + 2);
+    EXPECT_TRUE(ShowsBlack(*picture, gdi::Bounds(row2.X, row2.Y, 150, 16)));
+    const TPoint row2Focused = g.At(tree, cFocused, 60, 20 + 20 + 2);
+    EXPECT_FALSE(ShowsBlack(*picture, gdi::Bounds(row2Focused.X, row2Focused.Y, 150, 16)));
     // A focused drop-down list shows its text highlighted.
     const size_t list = RowOf("TComboBox list");
     EXPECT_EQ(picture->Canvas().Pixel(g.At(list, cFocused, 4, 10).X, g.At(list, cFocused, 4, 10).Y),
