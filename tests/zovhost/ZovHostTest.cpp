@@ -269,4 +269,17 @@ TEST_F(ZovHost, TheDataCleanUpBacksUpAYearAndBringsItBack) {
     EXPECT_TRUE(std::ifstream(Out() + "/cleaned.png").good());
 }
 
+TEST_F(ZovHost, TheTaxNumberChangesOnlineAndAFailedManualChangeStaysInTheHistory) {
+    TRun run = Run({"--out", Out(), "--script",
+                    WriteScript("open ShowTaxChanger\nwait 200\nexpect edtHZQ_NSRSBH 91110105MA01SAMPLE\n"
+                                "answer 是\nclick btnHZ\nexpect edtHZH_NSRSBH 91110105MA01NEWTAX\n"
+                                "click rbSGHZ\ntext edtHZH_NSRSBH 91110105MA02SAMPLE\ntext edtHZH_KJYWRMC A&B\n"
+                                "answer 1\nclick btnHZ\nclose\n")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    const std::string& o = run.Output;
+    EXPECT_LT(At(o, "  ui: Confirm [确认] 您确定要换证吗？ {是;否} -> 是\n  ui: Info [提示] 换证成功！\n"),
+              At(o, "新扣缴义务人名称:[A&&B]"));
+    At(o, "  ui: Info [提示] 新税号[91110105MA02SAMPLE]已被扣缴义务人[北京示例咨询有限公司]使用，换证失败。\n");
+}
+
 } // namespace
