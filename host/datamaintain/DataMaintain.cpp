@@ -96,8 +96,9 @@ struct TZipReader {
             throw EDataMaintainError("备份文件缺少[" + name + "]。");
         std::string bytes(static_cast<size_t>(st.size), '\0');
         const zip_int64_t got = bytes.empty() ? 0 : zip_fread(file, bytes.data(), bytes.size());
-        const bool ok = got == static_cast<zip_int64_t>(bytes.size()) && zip_fclose(file) == 0;
-        if (!ok)
+        // Closed whatever the read gave: a damaged entry still holds its reader.
+        const bool closed = zip_fclose(file) == 0;
+        if (got != static_cast<zip_int64_t>(bytes.size()) || !closed)
             throw EDataMaintainError("备份文件中的[" + name + "]已损坏。");
         return bytes;
     }
