@@ -35,8 +35,10 @@ TEST(SampleYear, StoredWagesOfTheCurrentYearAgentAreTheHostsOwnFigures) {
     }
     // The first agent keeps its own period and sees none of them.
     host::CurrentInstallation()->WriteConfig(host::TConfigScope::System, "Company", "AgentId", "1");
-    EXPECT_TRUE(
-        host::LoadItems(*host::CurrentInstallation()->Database(), {host::ItemCodeZCGZXJ, {}, {}, {}, {}}).empty());
+    // (its own items are those of its past years 2016 and 2017).
+    for (const auto& own :
+         host::LoadItems(*host::CurrentInstallation()->Database(), {host::ItemCodeZCGZXJ, {}, {}, {}, {}}))
+        EXPECT_LT(own->GetPeriod(), "2018") << own->GetXM();
     host::CloseInstallation();
     std::filesystem::remove_all(dir);
 }

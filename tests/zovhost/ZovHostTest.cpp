@@ -77,17 +77,19 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 TEST_F(ZovHost, RunsAScriptOnASampleCopyAndWritesItsSnapshot) {
-    TRun run = Run({"--out", Out(), "--script",
-                    WriteScript("open ShowSJQL\nanswer 取消\nwait 10\nsnap shots/sjql.png\nclose\nopen ShowHY\n")});
+    TRun run =
+        Run({"--out", Out(), "--script",
+             WriteScript("open ShowViewDetailDlg\nanswer 取消\nwait 10\nsnap shots/plan.png\nclose\nopen ShowHY\n")});
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
-    for (const char* line : {"host: 北京示例科技有限公司, pay period 201806",
-                             "GetServiceClass(\"zovToolsView\") answers no service class, as expected",
-                             "  log enter ShowSJQL", "  log line  [ShowSJQL]“工具箱-数据清理”的工具窗体尚未安装，无法打开！",
-                             "  log leave ShowSJQL", "no tool window opened: 工具箱-数据清理 is not built yet",
-                             "  shell: open https://", "  0301080007 工具箱-数据清理", "  0402010003 工具箱-衡苑"})
+    for (const char* line :
+         {"host: 北京示例科技有限公司, pay period 201806",
+          "GetServiceClass(\"zovToolsView\") answers no service class, as expected", "  log enter ShowViewDetailDlg",
+          "  log line  [ShowViewDetailDlg]“工具箱-全年一次性奖金筹划”的工具窗体尚未安装，无法打开！",
+          "  log leave ShowViewDetailDlg", "no tool window opened: 工具箱-全年一次性奖金筹划 is not built yet",
+          "  shell: open https://", "  0301080009 工具箱-全年一次性奖金筹划", "  0402010003 工具箱-衡苑"})
         EXPECT_TRUE(Contains(run.Output, line)) << line << "\n" << run.Output;
     gdi::TImage picture = gdi::DecodePng([&] {
-        std::ifstream in(Out() + "/shots/sjql.png", std::ios::binary);
+        std::ifstream in(Out() + "/shots/plan.png", std::ios::binary);
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
     }());
     EXPECT_EQ(picture.Width, 900);
@@ -268,6 +270,36 @@ TEST_F(ZovHost, HelpListsOptionsVerbsAndTheTenExports) {
           "ShowSFZHMZHProc     工具箱-身份证号验证转换", "ShowTaxChanger      换证工具",
           "ShowHY              工具箱-衡苑"})
         EXPECT_TRUE(Contains(run.Output, part)) << part << "\n" << run.Output;
+}
+
+TEST_F(ZovHost, TheDataCleanUpBacksUpAYearAndBringsItBack) {
+    TRun run = Run({"--out", Out(), "--script",
+                    WriteScript("open ShowSJQL\nwait 200\nexpect CBX1 2017年\nclick btnClear\nclick CBX0\n"
+                                "click btnClear\nexpect CBX0 2017年\nsnap cleaned.png\n"
+                                "file backup/91110105MA01SAMPLE_2016.ZIP\nclick btnRegain\nexpect CBX0 2016年\n"
+                                "expect CBX1 2017年\nclose\n")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    const std::string& o = run.Output;
+    EXPECT_LT(
+        At(o, "> click btnClear\n  log enter TfrmSJQLMain.btnClearClick\n  ui: Info [提示] 请选择要清理并备份的年度！"),
+        At(o, "  ui: TextResult [结果] 数据清理完成。"));
+    At(o, "2016年度：清理24条记录\r\n {关闭} -> 关闭");
+    At(o, "  ui: OpenFile [选择备份文件] (*.ZIP)|*.ZIP -> backup/91110105MA01SAMPLE_2016.ZIP\n");
+    At(o, "2016年度：恢复24条记录\r\n {关闭} -> 关闭");
+    EXPECT_TRUE(std::ifstream(Out() + "/cleaned.png").good());
+}
+
+TEST_F(ZovHost, TheTaxNumberChangesOnlineAndAFailedManualChangeStaysInTheHistory) {
+    TRun run = Run({"--out", Out(), "--script",
+                    WriteScript("open ShowTaxChanger\nwait 200\nexpect edtHZQ_NSRSBH 91110105MA01SAMPLE\n"
+                                "answer 是\nclick btnHZ\nexpect edtHZH_NSRSBH 91110105MA01NEWTAX\n"
+                                "click rbSGHZ\ntext edtHZH_NSRSBH 91110105MA02SAMPLE\ntext edtHZH_KJYWRMC A&B\n"
+                                "answer 1\nclick btnHZ\nclose\n")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    const std::string& o = run.Output;
+    EXPECT_LT(At(o, "  ui: Confirm [确认] 您确定要换证吗？ {是;否} -> 是\n  ui: Info [提示] 换证成功！\n"),
+              At(o, "新扣缴义务人名称:[A&&B]"));
+    At(o, "  ui: Info [提示] 新税号[91110105MA02SAMPLE]已被扣缴义务人[北京示例咨询有限公司]使用，换证失败。\n");
 }
 
 } // namespace
