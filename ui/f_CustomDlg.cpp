@@ -43,13 +43,7 @@ void Tfrm_CustomDlg::FormCreate(vcl::TObject*) {
 }
 
 void Tfrm_CustomDlg::ApplySkin() {
-    Font()->SetCharset(static_cast<uint8_t>(host::giSysFontCharSet()));
-    Font()->SetSize(host::giSysFontSize());
-    Font()->SetColor(host::gclSysFontColor());
-    SetColor(host::gclModuleBackColor());
-    if (pnlTop)
-        pnlTop->SetColor(host::gclTopBarColor());
-    host::SetSkinSchemeCtrls(this);
+    ApplyHostSkin(*this, pnlTop, host::gclTopBarColor());
 }
 
 void Tfrm_CustomDlg::HookImeEdits() {

@@ -94,11 +94,7 @@ void Tfrm_CustomDlgZOV::FormCreate(vcl::TObject*) {
 }
 
 void Tfrm_CustomDlgZOV::ApplySkin() {
-    Font()->SetCharset(static_cast<uint8_t>(host::giSysFontCharSet()));
-    Font()->SetSize(host::giSysFontSize());
-    Font()->SetColor(host::gclSysFontColor());
-    SetColor(host::gclModuleBackColor());
-    host::SetSkinSchemeCtrls(this);
+    ApplyHostSkin(*this);
 }
 
 void Tfrm_CustomDlgZOV::HookImeEdits() {

@@ -114,13 +114,7 @@ void Tfrm_Custom::LoadHostContext() {
 }
 
 void Tfrm_Custom::ApplySkin() {
-    Font()->SetCharset(static_cast<uint8_t>(host::giSysFontCharSet()));
-    Font()->SetSize(host::giSysFontSize());
-    Font()->SetColor(host::gclSysFontColor());
-    SetColor(host::gclModuleBackColor());
-    if (ModuleToolbar)
-        ModuleToolbar->SetColor(host::gclModuleToolBarColor());
-    host::SetSkinSchemeCtrls(this);
+    ApplyHostSkin(*this, ModuleToolbar, host::gclModuleToolBarColor());
 }
 
 void Tfrm_Custom::HookImeEdits() {
