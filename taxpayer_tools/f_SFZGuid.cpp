@@ -14,11 +14,6 @@ namespace {
 
 const vcl::TResourceClasses<TfrmSFZGuid> Registered;
 
-template <class T>
-bool NotStored(const T&) {
-    return false;
-}
-
 const TToolFormRegistrar Tool("ShowSFZHMZHProc",
                               {[](const TToolCall&) -> vcl::TForm* {
                                    frmSFZGuid = CreateToolForm<TfrmSFZGuid>(&vcl::Application());
@@ -30,12 +25,12 @@ const TToolFormRegistrar Tool("ShowSFZHMZHProc",
 
 RTL_PUBLISHED(TfrmSFZGuid) {
     using F = TfrmSFZGuid;
-    reg.Object("imgBackground", &F::imgBackground, &F::imgBackground).Stored(&NotStored<F>);
-    reg.Object("btnSFZCheck", &F::btnSFZCheck, &F::btnSFZCheck).Stored(&NotStored<F>);
-    reg.Object("imgSFZChange", &F::imgSFZChange, &F::imgSFZChange).Stored(&NotStored<F>);
-    reg.Object("imgSFZCheckNote", &F::imgSFZCheckNote, &F::imgSFZCheckNote).Stored(&NotStored<F>);
-    reg.Object("imgSFZChangeNote", &F::imgSFZChangeNote, &F::imgSFZChangeNote).Stored(&NotStored<F>);
-    reg.Object("lblNote", &F::lblNote, &F::lblNote).Stored(&NotStored<F>);
+    reg.Field("imgBackground", &F::imgBackground);
+    reg.Field("btnSFZCheck", &F::btnSFZCheck);
+    reg.Field("imgSFZChange", &F::imgSFZChange);
+    reg.Field("imgSFZCheckNote", &F::imgSFZCheckNote);
+    reg.Field("imgSFZChangeNote", &F::imgSFZChangeNote);
+    reg.Field("lblNote", &F::lblNote);
     reg.Method("btnSFZCheckClick", &F::btnSFZCheckClick);
     reg.Method("imgSFZChangeClick", &F::imgSFZChangeClick);
     reg.Method("FormDestroy", &F::FormDestroy);

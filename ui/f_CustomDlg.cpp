@@ -8,19 +8,15 @@ namespace zov {
 
 namespace {
 const vcl::TResourceClasses<Tfrm_CustomDlg> Registered;
-
-bool NotStored(const Tfrm_CustomDlg&) {
-    return false;
-}
 } // namespace
 
 RTL_PUBLISHED(Tfrm_CustomDlg) {
     using F = Tfrm_CustomDlg;
-    reg.Object("pnlTop", &F::pnlTop, &F::pnlTop).Stored(&NotStored);
-    reg.Object("lbBusinessName", &F::lbBusinessName, &F::lbBusinessName).Stored(&NotStored);
-    reg.Object("Bevel1", &F::Bevel1, &F::Bevel1).Stored(&NotStored);
-    reg.Object("lblFooter", &F::lblFooter, &F::lblFooter).Stored(&NotStored);
-    reg.Object("sBtnClose", &F::sBtnClose, &F::sBtnClose).Stored(&NotStored);
+    reg.Field("pnlTop", &F::pnlTop);
+    reg.Field("lbBusinessName", &F::lbBusinessName);
+    reg.Field("Bevel1", &F::Bevel1);
+    reg.Field("lblFooter", &F::lblFooter);
+    reg.Field("sBtnClose", &F::sBtnClose);
     reg.Method("FormCreate", &F::FormCreate);
     reg.Method("FormClose", &F::FormClose);
     reg.Method("FormKeyDown", &F::FormKeyDown);

@@ -8,10 +8,6 @@ namespace zov {
 
 namespace {
 const vcl::TResourceClasses<Tfrm_CustomDlgZOV> Registered;
-
-bool NotStored(const Tfrm_CustomDlgZOV&) {
-    return false;
-}
 } // namespace
 
 // ---- TCustomThread
@@ -50,14 +46,14 @@ void TCustomThread::Execute() {
 
 RTL_PUBLISHED(Tfrm_CustomDlgZOV) {
     using F = Tfrm_CustomDlgZOV;
-    reg.Object("imgZOVBackground", &F::imgZOVBackground, &F::imgZOVBackground).Stored(&NotStored);
-    reg.Object("pnlZOVBackgroud", &F::pnlZOVBackgroud, &F::pnlZOVBackgroud).Stored(&NotStored);
-    reg.Object("lblZOVTop", &F::lblZOVTop, &F::lblZOVTop).Stored(&NotStored);
-    reg.Object("lblZOVBottom", &F::lblZOVBottom, &F::lblZOVBottom).Stored(&NotStored);
-    reg.Object("lblZOVLeft", &F::lblZOVLeft, &F::lblZOVLeft).Stored(&NotStored);
-    reg.Object("lblZOVRight", &F::lblZOVRight, &F::lblZOVRight).Stored(&NotStored);
-    reg.Object("pnlZOVMain", &F::pnlZOVMain, &F::pnlZOVMain).Stored(&NotStored);
-    reg.Object("tmZOVDelayInit", &F::tmZOVDelayInit, &F::tmZOVDelayInit).Stored(&NotStored);
+    reg.Field("imgZOVBackground", &F::imgZOVBackground);
+    reg.Field("pnlZOVBackgroud", &F::pnlZOVBackgroud);
+    reg.Field("lblZOVTop", &F::lblZOVTop);
+    reg.Field("lblZOVBottom", &F::lblZOVBottom);
+    reg.Field("lblZOVLeft", &F::lblZOVLeft);
+    reg.Field("lblZOVRight", &F::lblZOVRight);
+    reg.Field("pnlZOVMain", &F::pnlZOVMain);
+    reg.Field("tmZOVDelayInit", &F::tmZOVDelayInit);
     reg.Method("FormCreate", &F::FormCreate);
     reg.Method("FormClose", &F::FormClose);
     reg.Method("FormDestroy", &F::FormDestroy);

@@ -66,12 +66,9 @@ const vcl::TResourceClasses<Tfrm_Custom> Registered;
 } // namespace
 
 RTL_PUBLISHED(Tfrm_Custom) {
-    reg.Object("Shape1", &Tfrm_Custom::Shape1, &Tfrm_Custom::Shape1).Stored([](const Tfrm_Custom&) { return false; });
-    reg.Object("ModuleToolbar", &Tfrm_Custom::ModuleToolbar, &Tfrm_Custom::ModuleToolbar)
-        .Stored([](const Tfrm_Custom&) { return false; });
-    reg.Object("ImageList1", &Tfrm_Custom::ImageList1, &Tfrm_Custom::ImageList1).Stored([](const Tfrm_Custom&) {
-        return false;
-    });
+    reg.Field("Shape1", &Tfrm_Custom::Shape1);
+    reg.Field("ModuleToolbar", &Tfrm_Custom::ModuleToolbar);
+    reg.Field("ImageList1", &Tfrm_Custom::ImageList1);
     reg.Enum("ImeMode", &Tfrm_Custom::ImeMode, &Tfrm_Custom::SetImeMode, tavrix::imDontCare);
     reg.String("ImeName", &Tfrm_Custom::ImeName, &Tfrm_Custom::SetImeName);
     reg.Method("FormCreate", &Tfrm_Custom::FormCreate);
