@@ -3,8 +3,7 @@
 #include "frame/f_ToolRegistry.h"
 #include "platform/vcl/Resources.h"
 
-// Keeps the form resources of this folder in any program that links the unit.
-void LinkResources_zov_taxpayer_tools();
+#include "LinkResources_zov_taxpayer_tools.h"
 
 namespace zov {
 

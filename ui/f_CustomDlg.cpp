@@ -2,7 +2,7 @@
 
 #include "platform/vcl/Resources.h"
 
-void LinkResources_zov_ui();
+#include "LinkResources_zov_ui.h"
 
 namespace zov {
 

@@ -6,12 +6,11 @@
 #include "platform/win/Threads.h"
 #include "platform/win/Window.h"
 
+#include "LinkResources_zov_ui.h"
+
 #include <map>
 #include <mutex>
 #include <vector>
-
-// Keeps the form resources of this folder in any program that links the unit.
-void LinkResources_zov_ui();
 
 namespace zov {
 
