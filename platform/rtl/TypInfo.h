@@ -450,6 +450,13 @@ public:
         p.Access = std::move(a);
         return TProp(p, FInfo);
     }
+    // A published field: the root's reference to a component of its resource, set by the component's name when the
+    // resource is read and stored nowhere (the component is written as itself, not through the field).
+    template <class C, class M>
+    TProp Field(std::string name, C* M::*field) {
+        static_assert(std::is_base_of_v<M, T>);
+        return Object(std::move(name), field, field).Stored([](const T&) { return false; });
+    }
     // An event: a std::function member (or getter), named by its event type.
     template <class G, class S = std::nullptr_t>
     TProp Event(std::string name, G get, S set, std::string typeName) {

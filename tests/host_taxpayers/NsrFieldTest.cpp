@@ -3,7 +3,8 @@
 #include "host/sysinfo/Installation.h"
 #include "host/taxpayers/NsrItem.h"
 #include "platform/rtl/Format.h"
-#include "tests/host_taxpayers/NsrFixture.h"
+#include "tests/host_taxpayers/NsrTesting.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -105,8 +106,8 @@ TEST(TaxNsrManager, WithoutDatabaseOperationsFailWithTheReason) {
 }
 
 TEST(SampleTaxpayers, TheSampleInstallationHasThirtyValidTaxpayersAndTwoDepartments) {
-    std::string dir = (std::filesystem::temp_directory_path() / "zov_sample_XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const rtltest::TTempDir temp("zov_sample");
+    const std::string& dir = temp.Folder();
     std::filesystem::copy(std::filesystem::path(ZOV_SOURCE_DIR) / "samples", dir,
                           std::filesystem::copy_options::recursive);
     {
@@ -148,7 +149,6 @@ TEST(SampleTaxpayers, TheSampleInstallationHasThirtyValidTaxpayersAndTwoDepartme
         EXPECT_EQ(manager->SaveNsrs(list.get(), "SAVETYPE=INSERT;", nullptr, 0), 0);
         EXPECT_EQ(nsr->GetNsrID(), "31");
     }
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace host::testing
