@@ -1,7 +1,7 @@
 // A workbook one service lets go is reused by the next service that opens the same file: what the second service
 // shows must still be the file as it is on disk.
 
-#include "tests/host_excel/ExcelTestSupport.h"
+#include "tests/host_excel/ExcelTesting.h"
 
 #include <gtest/gtest.h>
 
