@@ -99,7 +99,7 @@ TEST_F(ZovHost, RunsAScriptOnASampleCopyAndWritesItsSnapshot) {
 TEST_F(ZovHost, WithoutAScriptItOpensTheToolAndSavesOneSnapshot) {
     TRun run = Run({"--out", Out(), "ShowBHSFSQ"});
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
-    EXPECT_TRUE(Contains(run.Output, "[ShowBHSFSQ]")) << run.Output;
+    EXPECT_TRUE(Contains(run.Output, "the host received the tool window of 工具箱-不含税反算器")) << run.Output;
     EXPECT_TRUE(std::ifstream(Out() + "/ShowBHSFSQ.png").good());
 }
 
