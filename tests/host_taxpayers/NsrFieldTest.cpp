@@ -104,7 +104,7 @@ TEST(TaxNsrManager, WithoutDatabaseOperationsFailWithTheReason) {
     EXPECT_EQ(errors->GetText(), "纳税人数据库未打开。");
 }
 
-TEST(SampleTaxpayers, TheSampleInstallationHasThirtyValidTaxpayersAndTwoDepartments) {
+TEST(SampleTaxpayers, TheSampleInstallationHasItsValidTaxpayersAndTwoDepartments) {
     std::string dir = (std::filesystem::temp_directory_path() / "zov_sample_XXXXXX").string();
     ASSERT_NE(mkdtemp(dir.data()), nullptr);
     std::filesystem::copy(std::filesystem::path(ZOV_SOURCE_DIR) / "samples", dir,
@@ -114,7 +114,8 @@ TEST(SampleTaxpayers, TheSampleInstallationHasThirtyValidTaxpayersAndTwoDepartme
         auto manager = rtl::MakeIntf<TTaxNsrManager>(installation.Database().get());
         rtl::IPtr<INsrItems> all;
         manager->GetAllNsrs(all);
-        ASSERT_EQ(all->GetCount(), 30);
+        // The 30 taxpayers of the fixture and three with old 15-digit numbers.
+        ASSERT_EQ(all->GetCount(), 33);
         std::ifstream fixture(std::filesystem::path(ZOV_SOURCE_DIR) / "samples" / "fixtures" / "resident_ids.txt");
         std::string line;
         int32_t found = 0;
@@ -146,7 +147,7 @@ TEST(SampleTaxpayers, TheSampleInstallationHasThirtyValidTaxpayersAndTwoDepartme
         auto list = rtl::MakeIntf<TNsrItems>();
         list->AddNsr(nsr.get());
         EXPECT_EQ(manager->SaveNsrs(list.get(), "SAVETYPE=INSERT;", nullptr, 0), 0);
-        EXPECT_EQ(nsr->GetNsrID(), "31");
+        EXPECT_EQ(nsr->GetNsrID(), "34");
     }
     std::filesystem::remove_all(dir);
 }
