@@ -34,12 +34,12 @@ std::string SFZConvert(host::ITaxNsrManager& manager, host::INsrItem& nsr, const
     return text.empty() ? std::string("转换失败。") : text;
 }
 
-std::string SFZReportLine(host::INsrItem& nsr, const std::string& outcome) {
-    return rtl::Format("[姓名:%s 身份证号：%s] ", {nsr.GetXM(), nsr.GetZZHM()}) + outcome + "\r\n";
+std::string SFZReportLine(const std::string& name, const std::string& number, const std::string& outcome) {
+    return rtl::Format("[姓名:%s 身份证号：%s] ", {name, number}) + outcome + "\r\n";
 }
 
 std::string SFZFailureLine(host::INsrItem& nsr, const std::string& reason) {
-    return SFZReportLine(nsr, "转换失败。原因：" + reason);
+    return SFZReportLine(nsr.GetXM(), nsr.GetZZHM(), "转换失败。原因：" + reason);
 }
 
 } // namespace zov

@@ -15,9 +15,9 @@ std::string SFZConvertRefusal(host::ITaxNsrManager& Manager, host::INsrItem& Nsr
 // Changes Nsr's number through the host; the refusal or the host's error text, empty when changed.
 std::string SFZConvert(host::ITaxNsrManager& Manager, host::INsrItem& Nsr, const std::string& Number18);
 
-// "[姓名:<name> 身份证号：<number>] <Outcome>" closed by CR LF.
-std::string SFZReportLine(host::INsrItem& Nsr, const std::string& Outcome);
-// The failure line with its reason.
+// "[姓名:<Name> 身份证号：<Number>] <Outcome>" closed by CR LF.
+std::string SFZReportLine(const std::string& Name, const std::string& Number, const std::string& Outcome);
+// The failure line of Nsr with its reason.
 std::string SFZFailureLine(host::INsrItem& Nsr, const std::string& Reason);
 
 // The host's resident-ID type.

@@ -10,6 +10,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/Window.h"
 #include "taxpayer_tools/f_PLXGGuid.h"
+#include "taxpayer_tools/f_SFZChange.h"
 #include "taxpayer_tools/f_SFZCheck.h"
 #include "taxpayer_tools/f_SFZGuid.h"
 
@@ -66,7 +67,7 @@ protected:
         // The ID-number guide's real screens come back for the tests that follow in this program.
         zov::RegisterGuideChild(zov::PLXG_MAIN_CLASS, {});
         zov::RegisterGuideChild(zov::SFZ_CHECK_CLASS, &zov::CreateSFZCheck);
-        zov::RegisterGuideChild(zov::SFZ_CHANGE_CLASS, {});
+        zov::RegisterGuideChild(zov::SFZ_CHANGE_CLASS, &zov::CreateSFZChange);
         zov::FinalizeModuleUnits();
         host::StopServiceLibrary();
         vcl::Application().ProcessMessages();
@@ -257,6 +258,12 @@ TEST_F(GuideForms, TheIdNumberButtonsOpenTheirWorkingScreens) {
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->Parent(), guide->pnlClient);
     check->btnReturnClick(nullptr);
+    EXPECT_EQ(guide->FrontPanel(), guide->pnlGuide);
+    guide->imgSFZChange->Click();
+    auto* change = dynamic_cast<zov::TfrmSFZChange*>(guide->frmSFZChange);
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->Parent(), guide->pnlClient);
+    change->btnReturnClick(nullptr);
     EXPECT_EQ(guide->FrontPanel(), guide->pnlGuide);
     EXPECT_TRUE(host::UIScript().Transcript().empty()) << host::UIScript().TranscriptText();
     Close(guide);
