@@ -208,7 +208,7 @@ inherited frmSFZCheck: TfrmSFZCheck
   end
   object vellpnlbxzgqr: TVellPanelBox
     Left = 60
-    Top = 300
+    Top = 290
     Width = 720
     Height = 40
     BevelOuter = bvNone
@@ -251,7 +251,7 @@ inherited frmSFZCheck: TfrmSFZCheck
   end
   object pnlNsrList1: TPanel
     Left = 60
-    Top = 344
+    Top = 334
     Width = 720
     Height = 34
     BevelOuter = bvNone
@@ -529,7 +529,7 @@ inherited frmSFZCheck: TfrmSFZCheck
   end
   object pnlNsrList2: TPanel
     Left = 60
-    Top = 380
+    Top = 368
     Width = 720
     Height = 34
     BevelOuter = bvNone
@@ -807,7 +807,7 @@ inherited frmSFZCheck: TfrmSFZCheck
   end
   object pnlNsrList3: TPanel
     Left = 60
-    Top = 416
+    Top = 402
     Width = 720
     Height = 34
     BevelOuter = bvNone
@@ -1085,9 +1085,9 @@ inherited frmSFZCheck: TfrmSFZCheck
   end
   object vellpnlbxzhcg: TVellPanelBox
     Left = 60
-    Top = 456
+    Top = 442
     Width = 720
-    Height = 70
+    Height = 62
     BevelOuter = bvNone
     Color = 15138790
     ParentColor = False
