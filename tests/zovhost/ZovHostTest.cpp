@@ -154,7 +154,9 @@ TEST_F(ZovHost, AScriptClicksThroughTheIdNumberGuideAndClosesIt) {
     TRun run = Run({"--out", Out(), "--script",
                     WriteScript("open ShowSFZHMZHProc\n"
                                 "click btnSFZCheck\n"
+                                "click frmSFZCheck.btnReturn\n"
                                 "click imgSFZChange\n"
+                                "click frmSFZChange.btnReturn\n"
                                 "expect lblNote 温馨提示：身份证转换结果可能与实际不符，"
                                 "建议将转换结果与本人确认后再保存\n"
                                 "snap guide.png\n"
@@ -162,14 +164,15 @@ TEST_F(ZovHost, AScriptClicksThroughTheIdNumberGuideAndClosesIt) {
                                 "click btnSFZCheck\n")});
     EXPECT_EQ(run.ExitCode, 1) << run.Output;
     const std::string& o = run.Output;
-    // Each button reports its missing screen right after its click, and the guide stays.
-    EXPECT_LT(At(o, "> click btnSFZCheck\n  ui: Info [提示] “身份证号码验证”功能暂未提供，无法打开。\n"),
-              At(o, "> click imgSFZChange\n  ui: Info [提示] “身份证号码转换”功能暂未提供，无法打开。\n"));
+    // Each button opens its screen, whose back button returns to the guide.
+    EXPECT_LT(At(o, "> click btnSFZCheck\n> click frmSFZCheck.btnReturn\n"),
+              At(o, "> click imgSFZChange\n> click frmSFZChange.btnReturn\n"));
+    EXPECT_EQ(o.find("暂未提供"), std::string::npos) << o;
     At(o, "> expect lblNote 温馨提示：身份证转换结果可能与实际不符，建议将转换结果与本人确认后再保存\n  as expected\n");
     // The destroy notice carries the function code of the menu entry that opened the tool.
     At(o, "> close\n  main frame: tool destroyed (0x516) \"0301080005|");
     At(o, "  closed \"身份证验证转换向导\" (TfrmSFZGuid)\n");
-    At(o, "> click btnSFZCheck\n  not done (line 7): no tool window is open\n");
+    At(o, "> click btnSFZCheck\n  not done (line 9): no tool window is open\n");
     EXPECT_TRUE(std::ifstream(Out() + "/guide.png").good());
 }
 
