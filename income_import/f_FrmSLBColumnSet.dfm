@@ -20,7 +20,9 @@ inherited frmSetColumn: TfrmSetColumn
   object lblTittle: TLabel
     Left = 100
     Top = 14
-    Caption = ''
+    Width = 400
+    Height = 14
+    AutoSize = False
     Font.Style = [fsBold]
     ParentFont = False
   end
@@ -30,6 +32,7 @@ inherited frmSetColumn: TfrmSetColumn
     Width = 800
     Height = 94
     BevelOuter = bvNone
+    ParentColor = True
     object rbFromExcel: TTavrixRadioButton
       Left = 8
       Top = 10
@@ -83,6 +86,7 @@ inherited frmSetColumn: TfrmSetColumn
     Height = 340
     Align = alBottom
     BevelOuter = bvNone
+    ParentColor = True
     object ImgMain: TImage
       Left = 20
       Top = 0
@@ -109,6 +113,7 @@ inherited frmSetColumn: TfrmSetColumn
       Width = 180
       Height = 184
       BevelOuter = bvNone
+      ParentColor = True
       object btn7: TSpeedButton
         Left = 0
         Top = 0

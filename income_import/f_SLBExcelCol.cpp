@@ -13,6 +13,8 @@ TExcelColItem::TExcelColItem(int32_t left, int32_t number, int32_t fileIndex, wi
                              vcl::TScrollBox* scrollBox, const IPtr<ISLBTitle>& title, int32_t top)
     : FTitle(title), FFileIndex(fileIndex), FNumber(number), FDialog(dialog),
       FButton(new vcl::TSpeedButton(scrollBox)) {
+    // Named by number, so that a script can click a column.
+    FButton->SetName("btnCol" + std::to_string(number));
     FButton->SetParent(scrollBox);
     FButton->SetBounds(left, top, 181, 41);
     FButton->OnClick = [this](vcl::TObject*) { Click(); };

@@ -4,7 +4,7 @@
 - 工资表.xlsx: a title in row 1, the captions in row 2, one row per employee from row 3 (工号, 姓名, 身份证号,
   基本工资, 岗位津贴, 绩效奖金).
 - 扣款表.xlsx: the captions in row 1, data from row 2, in another order of employees (工号, 姓名, 证件号码,
-  养老保险, 医疗保险, 失业保险, 住房公积金).
+  养老保险, 医疗保险, 失业保险, 个人公积金: a caption the import does not know by itself).
 The rows of the two files belong together by 工号 and 身份证号 / 证件号码. The employees are the sample
 installation's taxpayers 0001-0005.
 
@@ -46,7 +46,7 @@ def deduction_sheet():
     book = Workbook()
     sheet = book.active
     sheet.title = "扣款"
-    sheet.append(["工号", "姓名", "证件号码", "养老保险", "医疗保险", "失业保险", "住房公积金"])
+    sheet.append(["工号", "姓名", "证件号码", "养老保险", "医疗保险", "失业保险", "个人公积金"])
     for gh, xm, sfz, basic, _, _ in reversed(STAFF):
         sheet.append([gh, xm, sfz] + deductions(basic))
     book.save(os.path.join(HERE, "扣款表.xlsx"))
