@@ -3,6 +3,9 @@ inherited frmSetIncome: TfrmSetIncome
   Width = 900
   Height = 530
   OnShow = FormShow
+  inherited ModuleToolbar: TToolBar
+    Visible = False
+  end
   object pnlStep3: TVellPanel
     Left = 0
     Top = 0
