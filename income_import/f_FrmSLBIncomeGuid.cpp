@@ -350,9 +350,7 @@ void TfrmSetIncome::RadioButtonClick(vcl::TObject* sender) {
     try {
         IPtr<ISLBFileRelations> relations = FRules->GetFileRelations();
         auto* button = dynamic_cast<vcl::TControl*>(sender);
-        // Unchecking a button on a new fill is no pick.
-        auto* radio = dynamic_cast<tavrix::TTavrixRadioButton*>(sender);
-        if (relations->GetCount() < 2 && button && (!radio || radio->Checked())) {
+        if (relations->GetCount() < 2 && button) {
             if (button->Parent() == ScrollBox1)
                 FPick1 = static_cast<int32_t>(button->Tag());
             else if (button->Parent() == ScrollBox2)
