@@ -1,4 +1,6 @@
 #include "apps/zovhost/FrameWindow.h"
+#include "apps/zovhost/DeskDialogs.h"
+#include "host/ui/UIScript.h"
 #include "apps/zovhost/HostSession.h"
 #include "host/driver/ToolDriver.h"
 #include "platform/gdi/Graphics.h"
@@ -115,10 +117,13 @@ TFrameWindow::TFrameWindow(THostSession& session)
     vcl::TApplication& app = vcl::Application();
     FPreviousIdle = app.OnIdle;
     app.OnIdle = [this](vcl::TObject*, bool& done) { Idle(done); };
+    // What no script answers the person at the desk does.
+    host::UIScript().SetDesk(&ShowDeskMessage);
     Present();
 }
 
 TFrameWindow::~TFrameWindow() {
+    host::UIScript().SetDesk({});
     vcl::Application().OnIdle = std::move(FPreviousIdle);
     SDL_StopTextInput();
     SDL_DestroyWindow(FWindow);

@@ -4,6 +4,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace zovhost {
@@ -61,9 +62,9 @@ TToolMenuBar::TToolMenuBar(const std::string& title, TOpenTool openTool) : FBar(
     label->Font()->SetName("WenQuanYi Micro Hei");
     label->Font()->SetSize(11);
     label->Font()->SetColor(gdi::clWhite);
+    label->SetAutoSize(false);
     label->SetCaption(title);
-    label->SetLeft(12);
-    label->SetTop(8);
+    label->SetBounds(12, 8, host::ToolPageWidth - ButtonWidth - 30, 22);
 
     auto* menu = new vcl::TPopupMenu(FBar.get());
     menu->SetName("pmToolbox");
@@ -77,16 +78,17 @@ TToolMenuBar::TToolMenuBar(const std::string& title, TOpenTool openTool) : FBar(
     auto* button = new vcl::TSpeedButton(FBar.get());
     button->SetName("btnToolbox");
     button->SetParent(FBar.get());
-    button->SetFlat(true);
-    button->Font()->SetColor(gdi::clWhite);
     button->SetCaption("工具箱");
     button->SetBounds(host::ToolPageWidth - ButtonWidth - 6, (BarHeight - ButtonHeight) / 2, ButtonWidth,
                       ButtonHeight);
     // A press on the button while its menu is open only closes the menu.
     menu->SetPopupComponent(button);
     button->OnClick = [menu, button](vcl::TObject*) {
-        const gdi::TPoint under = button->ClientToScreen({0, button->Height()});
+        const gdi::TPoint under = button->ClientToScreen({button->Width(), button->Height()});
         menu->Popup(under.X, under.Y);
+        // The menu hangs from the button's right edge, inside the frame.
+        if (vcl::TMenuWindow* window = menu->Window())
+            window->SetLeft(std::max(under.X - window->Width(), 0));
     };
 }
 
