@@ -50,8 +50,7 @@ int32_t ShowDeskMessage(const std::string& kind, const std::string& caption, con
     title->SetCaption("");
     title->SetColor(host::ModuleLibState().TopBarColor);
     title->SetBounds(0, 0, DialogWidth, CaptionHeight);
-    Label(title, caption.empty() ? kind : caption, gdi::Rect(12, 6, DialogWidth - 12, CaptionHeight), gdi::clWhite,
-          10);
+    Label(title, caption.empty() ? kind : caption, gdi::Rect(12, 6, DialogWidth - 12, CaptionHeight), gdi::clWhite, 10);
     Label(form.get(), text, gdi::Rect(20, CaptionHeight + 16, DialogWidth - 20, DialogHeight - ButtonHeight - 24),
           gdi::clBlack, 10);
 

@@ -1,8 +1,8 @@
 #include "apps/zovhost/FrameWindow.h"
 #include "apps/zovhost/DeskDialogs.h"
-#include "host/ui/UIScript.h"
 #include "apps/zovhost/HostSession.h"
 #include "host/driver/ToolDriver.h"
+#include "host/ui/UIScript.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/Images.h"
 #include "platform/vcl/Forms.h"
@@ -187,8 +187,7 @@ void TFrameWindow::Handle(const SDL_Event& e) {
         if (!Button(e.button.button, button))
             return;
         if (e.type == SDL_MOUSEBUTTONDOWN)
-            FInput.MouseDown({e.button.x, e.button.y}, button,
-                            e.button.clicks >= 2 && e.button.clicks % 2 == 0);
+            FInput.MouseDown({e.button.x, e.button.y}, button, e.button.clicks >= 2 && e.button.clicks % 2 == 0);
         else
             FInput.MouseUp({e.button.x, e.button.y}, button);
         break;

@@ -164,11 +164,11 @@ THostSession::THostSession(const TSessionOptions& options, std::ostream& out) : 
 
     FMainFrame = std::make_unique<host::TMainFrame>();
     // The toolbox menu opens a tool as the host's menu does, without a parameter text.
-    FMenuBar = std::make_unique<TToolMenuBar>(
-        installation->AgentName() + "  所属期 " + installation->CurrentPeriod(), [this](const TToolMenuEntry& e) {
-            FOut << "> open " << e.Export << " (toolbox menu)\n";
-            OpenTool(e.Export, "");
-        });
+    FMenuBar = std::make_unique<TToolMenuBar>(installation->AgentName() + "  所属期 " + installation->CurrentPeriod(),
+                                              [this](const TToolMenuEntry& e) {
+                                                  FOut << "> open " << e.Export << " (toolbox menu)\n";
+                                                  OpenTool(e.Export, "");
+                                              });
     host::TModuleLibState& state = host::ModuleLibState();
     state.MainFrame = FMainFrame->Handle();
     state.AppPath = installation->BaseFolder();

@@ -79,8 +79,7 @@ TToolMenuBar::TToolMenuBar(const std::string& title, TOpenTool openTool) : FBar(
     button->SetName("btnToolbox");
     button->SetParent(FBar.get());
     button->SetCaption("工具箱");
-    button->SetBounds(host::ToolPageWidth - ButtonWidth - 6, (BarHeight - ButtonHeight) / 2, ButtonWidth,
-                      ButtonHeight);
+    button->SetBounds(host::ToolPageWidth - ButtonWidth - 6, (BarHeight - ButtonHeight) / 2, ButtonWidth, ButtonHeight);
     // A press on the button while its menu is open only closes the menu.
     menu->SetPopupComponent(button);
     button->OnClick = [menu, button](vcl::TObject*) {

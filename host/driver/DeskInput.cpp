@@ -118,7 +118,7 @@ void TDeskInput::MouseDown(gdi::TPoint p, TDeskButton button, bool doubleClick) 
         FCapture = Target(p);
     ++FButtonsDown;
     win::SetKeyState(ButtonKey(button), true);
-    const win::UINT msg = button == TDeskButton::Left  ? (doubleClick ? vcl::WM_LBUTTONDBLCLK : vcl::WM_LBUTTONDOWN)
+    const win::UINT msg = button == TDeskButton::Left    ? (doubleClick ? vcl::WM_LBUTTONDBLCLK : vcl::WM_LBUTTONDOWN)
                           : button == TDeskButton::Right ? vcl::WM_RBUTTONDOWN
                                                          : vcl::WM_MBUTTONDOWN;
     SendMouse(msg, p);
