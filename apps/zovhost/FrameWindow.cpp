@@ -216,6 +216,7 @@ void TFrameWindow::Handle(const SDL_Event& e) {
     }
     // The input may have opened or closed a window: the next event goes by the picture as it is now.
     vcl::Application().ProcessMessages();
+    FSession.Flush();
     Present();
 }
 

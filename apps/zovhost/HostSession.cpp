@@ -374,6 +374,8 @@ void THostSession::Flush() {
     for (; FSeenShell < shell.size(); ++FSeenShell)
         FOut << "  shell: " << shell[FSeenShell].Operation << " " << shell[FSeenShell].File
              << " (recorded; this host starts no browser)\n";
+    // A person at the desk window reads it as it happens.
+    FOut.flush();
 }
 
 } // namespace zovhost
