@@ -1,6 +1,4 @@
 #include "apps/zovhost/HostSession.h"
-#include "apps/zovhost/Snapshot.h"
-#include "apps/zovhost/ToolMenu.h"
 #include "host/ServiceLibrary.h"
 #include "host/driver/ToolDriver.h"
 #include "host/modulelib/ModuleLibState.h"
@@ -165,6 +163,12 @@ THostSession::THostSession(const TSessionOptions& options, std::ostream& out) : 
     FOut << "host: " << installation->AgentName() << ", pay period " << installation->CurrentPeriod() << "\n";
 
     FMainFrame = std::make_unique<host::TMainFrame>();
+    // The toolbox menu opens a tool as the host's menu does, without a parameter text.
+    FMenuBar = std::make_unique<TToolMenuBar>(installation->AgentName() + "  所属期 " + installation->CurrentPeriod(),
+                                              [this](const TToolMenuEntry& e) {
+                                                  FOut << "> open " << e.Export << " (toolbox menu)\n";
+                                                  OpenTool(e.Export, "");
+                                              });
     host::TModuleLibState& state = host::ModuleLibState();
     state.MainFrame = FMainFrame->Handle();
     state.AppPath = installation->BaseFolder();
@@ -181,6 +185,7 @@ THostSession::~THostSession() {
     host::StopServiceLibrary();
     host::CloseInstallation();
     FMainFrame.reset();
+    FMenuBar.reset();
     host::ResetModuleLibState();
     host::UIScript().Clear();
     win::ClearShellExecuteCalls();
@@ -297,9 +302,13 @@ std::filesystem::path THostSession::Snap(const std::string& fileName) {
     std::filesystem::path file = FOptions.OutFolder / rel;
     std::filesystem::create_directories(file.parent_path());
 
+    SaveFramePicture(Picture(), file);
+    return file;
+}
+
+TFramePicture THostSession::Picture() const {
     TFramePicture picture;
-    auto installation = host::CurrentInstallation();
-    picture.Title = installation->AgentName() + "  所属期 " + installation->CurrentPeriod();
+    picture.TitleBar = &FMenuBar->Bar();
     picture.ToolName = ToolForm() ? FToolTitle : std::string();
     picture.Dialogs = host::OpenModalForms();
     for (const host::TLogLine& line : host::RunningServiceFactory()->Debugger().Lines())
@@ -307,8 +316,12 @@ std::filesystem::path THostSession::Snap(const std::string& fileName) {
             picture.Notes.push_back(line.Msg);
     for (const host::TUILine& line : host::UIScript().Transcript())
         picture.Notes.push_back(UILineText(line));
-    SaveFramePicture(picture, file);
-    return file;
+    return picture;
+}
+
+void THostSession::Resize(int32_t width, int32_t height) {
+    FMenuBar->SetWidth(width);
+    host::ToolPage().SetBounds(0, 0, width, std::max(height - TToolMenuBar::BarHeight, 0));
 }
 
 void THostSession::PrintUsage() {
@@ -361,6 +374,8 @@ void THostSession::Flush() {
     for (; FSeenShell < shell.size(); ++FSeenShell)
         FOut << "  shell: " << shell[FSeenShell].Operation << " " << shell[FSeenShell].File
              << " (recorded; this host starts no browser)\n";
+    // A person at the desk window reads it as it happens.
+    FOut.flush();
 }
 
 } // namespace zovhost

@@ -3,6 +3,8 @@
 // the module loaded into it as the host loads it (dlopen, the service exports by name). Everything the module
 // shows or tells the host is printed as it happens.
 
+#include "apps/zovhost/Snapshot.h"
+#include "apps/zovhost/ToolMenu.h"
 #include "host/mainframe/MainFrame.h"
 #include "platform/win/WinTypes.h"
 
@@ -68,8 +70,12 @@ public:
     bool CloseTopWindow();
     // Pumps the main thread's messages for about ms milliseconds.
     void Wait(int ms);
-    // Saves the main frame's tool page, with every open dialog on top, as PNG; answers the file written.
+    // What the main frame shows now: its title bar, the tool page, the open dialogs (Snapshot.h).
+    TFramePicture Picture() const;
+    // Saves the picture as PNG; answers the file written.
     std::filesystem::path Snap(const std::string& fileName);
+    // The frame's new size, title bar included: the tool page and the tool's window on it take the rest.
+    void Resize(int32_t width, int32_t height);
     // The usage records in host.db, one a line.
     void PrintUsage();
     // Prints what happened since the last call: dialogs, log lines, notices to the main frame, shell calls.
@@ -86,6 +92,7 @@ private:
     std::unique_ptr<TSampleCopy> FSampleCopy;
     std::filesystem::path FDataFolder;
     std::unique_ptr<host::TMainFrame> FMainFrame;
+    std::unique_ptr<TToolMenuBar> FMenuBar;
     void* FModule = nullptr;
     // The title of the tool opened last.
     std::string FToolTitle;

@@ -6,6 +6,7 @@
 // A command that opens a modal dialog waits inside it: the commands after it run in the dialog's message loop
 // until one ends the dialog; a dialog still open when the script ends is cancelled and counts as a failure.
 
+#include <functional>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,8 @@ std::string ScriptVerbs();
 // name.
 std::vector<TScriptCommand> ParseScript(std::string text);
 // Runs the commands in order, printing each; answers the number of commands that could not be carried out.
-int RunScript(THostSession& session, const std::vector<TScriptCommand>& commands, std::ostream& out);
+// afterCommand (when given) runs after each command: a desk window shows its outcome there.
+int RunScript(THostSession& session, const std::vector<TScriptCommand>& commands, std::ostream& out,
+              const std::function<void()>& afterCommand = {});
 
 } // namespace zovhost

@@ -26,8 +26,9 @@ std::string FormName(const vcl::TCustomForm& form) {
 
 class TScriptRunner {
 public:
-    TScriptRunner(THostSession& session, const std::vector<TScriptCommand>& commands, std::ostream& out)
-        : FSession(session), FCommands(commands), FOut(out) {}
+    TScriptRunner(THostSession& session, const std::vector<TScriptCommand>& commands, std::ostream& out,
+                  const std::function<void()>& afterCommand)
+        : FSession(session), FCommands(commands), FOut(out), FAfterCommand(afterCommand) {}
 
     int Run() {
         host::TCommandLoop loop(
@@ -61,6 +62,8 @@ private:
             FOut << "  not done (line " << c.Line << "): " << e.what() << "\n";
         }
         FSession.Flush();
+        if (FAfterCommand)
+            FAfterCommand();
     }
 
     vcl::TCustomForm& Top() {
@@ -202,13 +205,15 @@ private:
     THostSession& FSession;
     const std::vector<TScriptCommand>& FCommands;
     std::ostream& FOut;
+    const std::function<void()>& FAfterCommand;
     int FFailed = 0;
 };
 
 } // namespace
 
-int RunScript(THostSession& session, const std::vector<TScriptCommand>& commands, std::ostream& out) {
-    return TScriptRunner(session, commands, out).Run();
+int RunScript(THostSession& session, const std::vector<TScriptCommand>& commands, std::ostream& out,
+              const std::function<void()>& afterCommand) {
+    return TScriptRunner(session, commands, out, afterCommand).Run();
 }
 
 } // namespace zovhost

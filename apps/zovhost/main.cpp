@@ -4,9 +4,13 @@
 //
 //   zovhost [--data DIR] [--agent ID] [--out DIR] [--module FILE] [--param TEXT] EXPORT [SCRIPT]
 //   zovhost [options] --script SCRIPT
+//   zovhost --window [options] [EXPORT] [--script SCRIPT]
 //
-// Without a script the tool is opened and one snapshot saved.
+// Without a script the tool is opened and one snapshot saved. With --window the main frame opens on the desktop,
+// its toolbox menu offering the ten tools; a script given runs against it at a pace a person can follow, and the
+// window stays until it is closed.
 
+#include "apps/zovhost/FrameWindow.h"
 #include "apps/zovhost/HostSession.h"
 #include "apps/zovhost/Script.h"
 #include "apps/zovhost/ToolMenu.h"
@@ -18,9 +22,13 @@
 
 namespace {
 
+// A script run in the window waits this long after each command, so that a person can follow it.
+constexpr int ScriptPaceMs = 500;
+
 const char* const UsageText =
     "usage: zovhost [--data DIR] [--agent ID] [--out DIR] [--module FILE] [--param TEXT] EXPORT [SCRIPT]\n"
     "       zovhost [options] --script SCRIPT\n"
+    "       zovhost --window [options] [EXPORT] [--script SCRIPT]\n"
     "       zovhost --help\n";
 
 void Help() {
@@ -34,6 +42,8 @@ void Help() {
            "  --module FILE  the module to load (default: the build's libzovToolsView.so)\n"
            "  --param TEXT   the menu parameter text handed to the export\n"
            "  --script FILE  the script to run (UTF-8)\n"
+           "  --window       open the main frame on the desktop (its toolbox button opens the tools) and run until\n"
+           "                 it is closed; a script runs in it first, one command every half second\n"
            "  --help         this text\n"
            "\nscript commands:\n"
         << zovhost::ScriptVerbs() << "\nexports:\n";
@@ -77,6 +87,7 @@ int main(int argc, char** argv) {
     options.ModuleFile = std::filesystem::path(ZOV_BINARY_DIR) / "libzovToolsView.so";
     options.OutFolder = "zovhost-out";
     std::string exportName, scriptFile, param;
+    bool window = false;
     std::vector<zovhost::TScriptCommand> commands;
     try {
         for (int i = 1; i < argc; ++i) {
@@ -99,6 +110,8 @@ int main(int argc, char** argv) {
                 options.AgentId = value();
             } else if (arg == "--param") {
                 param = value();
+            } else if (arg == "--window") {
+                window = true;
             } else if (arg == "--script") {
                 scriptFile = value();
             } else if (arg.rfind('-', 0) == 0) {
@@ -113,9 +126,12 @@ int main(int argc, char** argv) {
                 throw std::invalid_argument("too many arguments");
             }
         }
-        if (exportName.empty() && scriptFile.empty())
+        if (exportName.empty() && scriptFile.empty() && !window)
             throw std::invalid_argument("name an export or a script");
-        commands = zovhost::ParseScript(scriptFile.empty() ? "snap " + exportName + ".png" : ReadScript(scriptFile));
+        if (!scriptFile.empty())
+            commands = zovhost::ParseScript(ReadScript(scriptFile));
+        else if (!window)
+            commands = zovhost::ParseScript("snap " + exportName + ".png");
         CheckOutFolder(options.OutFolder);
     } catch (const std::invalid_argument& e) {
         std::cerr << "zovhost: " << e.what() << "\n" << UsageText;
@@ -131,12 +147,23 @@ int main(int argc, char** argv) {
         {
             zovhost::THostSession session(options, std::cout);
             session.LoadModule();
+            std::unique_ptr<zovhost::TFrameWindow> desk;
+            if (window)
+                desk = std::make_unique<zovhost::TFrameWindow>(session);
             if (!exportName.empty()) {
                 std::cout << "> open " << exportName << (param.empty() ? "" : " " + param) << "\n";
                 if (!session.OpenTool(exportName, param))
                     ++failed;
             }
-            failed += zovhost::RunScript(session, commands, std::cout);
+            std::function<void()> pace;
+            if (desk)
+                pace = [&desk] { desk->Pump(ScriptPaceMs); };
+            failed += zovhost::RunScript(session, commands, std::cout, pace);
+            if (desk) {
+                std::cout << "the main frame is on the desktop: close its window to end\n" << std::flush;
+                desk->Run();
+                desk.reset();
+            }
             session.PrintUsage();
         }
         std::cout << "snapshots and the host log: " << std::filesystem::absolute(options.OutFolder).string() << "\n";

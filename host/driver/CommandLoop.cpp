@@ -15,7 +15,12 @@ void TCommandLoop::Run() {
         std::function<void(vcl::TObject*, bool&)> Previous;
         ~TRestore() { App.OnIdle = std::move(Previous); }
     } restore{app, app.OnIdle};
-    app.OnIdle = [this](vcl::TObject*, bool& done) { Idle(done); };
+    FPreviousIdle = app.OnIdle;
+    app.OnIdle = [this](vcl::TObject* sender, bool& done) {
+        Idle(done);
+        if (done && FPreviousIdle)
+            FPreviousIdle(sender, done);
+    };
     while (FNext < FCount && !Stopped())
         RunNext();
 }

@@ -4,11 +4,16 @@
 // following commands, re-entrantly, with one index shared by every level. So "click btnOpen" (its handler shows a
 // dialog), then "click btnOK" (ends the dialog), then whatever follows runs after btnOpen's handler has returned.
 // A dialog that is still open when no command is left is handed to LeftOpen and cancelled (mrCancel), so that a
-// run never waits for a user who is not there.
+// run never waits for a user who is not there. The OnIdle handler that was there before the run (a desk window's)
+// still runs whenever no command is due.
 
 #include <cstddef>
 #include <functional>
 #include <vector>
+
+namespace rtl {
+class TObjectBase;
+}
 
 namespace vcl {
 class TCustomForm;
@@ -46,6 +51,7 @@ private:
     TStop FStop;
     std::size_t FNext = 0;
     std::vector<TRunning> FRunning;
+    std::function<void(rtl::TObjectBase*, bool&)> FPreviousIdle;
 };
 
 } // namespace host

@@ -23,8 +23,9 @@ gdi::TPoint Shift(const TPlacedWindow& placed) {
 
 } // namespace
 
-void PaintPopups(gdi::HDC dc, const std::vector<TPlacedWindow>& windows) {
+std::vector<TPlacedWindow> PlacePopups(const std::vector<TPlacedWindow>& windows) {
     const vcl::TScreen& screen = vcl::Screen();
+    std::vector<TPlacedWindow> placed;
     for (int i = 0; i < screen.PopupCount(); ++i) {
         vcl::TPopupWindow* popup = screen.Popups(i);
         gdi::TPoint shift = windows.empty() ? gdi::TPoint{0, 0} : Shift(windows.front());
@@ -33,8 +34,14 @@ void PaintPopups(gdi::HDC dc, const std::vector<TPlacedWindow>& windows) {
                 shift = Shift(w);
                 break;
             }
-        popup->PaintTo(dc, popup->Left() + shift.X, popup->Top() + shift.Y);
+        placed.push_back({popup, popup->Left() + shift.X, popup->Top() + shift.Y});
     }
+    return placed;
+}
+
+void PaintPopups(gdi::HDC dc, const std::vector<TPlacedWindow>& windows) {
+    for (const TPlacedWindow& p : PlacePopups(windows))
+        p.Window->PaintTo(dc, p.X, p.Y);
 }
 
 } // namespace host

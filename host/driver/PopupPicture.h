@@ -18,8 +18,10 @@ struct TPlacedWindow {
     int32_t X = 0, Y = 0;
 };
 
-// Paints every open popup into dc, the first opened first. A popup whose owner lies on none of the windows (a menu
-// popped up by code) is placed as by the first window; with no window, at its screen position.
+// Where every open popup lies in the picture, the first opened first. A popup whose owner lies on none of the
+// windows (a menu popped up by code) is placed as by the first window; with no window, at its screen position.
+std::vector<TPlacedWindow> PlacePopups(const std::vector<TPlacedWindow>& windows);
+// Paints every open popup into dc where PlacePopups puts it.
 void PaintPopups(gdi::HDC dc, const std::vector<TPlacedWindow>& windows);
 
 } // namespace host

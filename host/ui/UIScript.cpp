@@ -53,6 +53,8 @@ std::string TUIScript::TranscriptText() const {
             out += " (no answer queued)";
         else if (line.Source == TUIAnswerSource::Invalid)
             out += " (answer names no button)";
+        else if (line.Source == TUIAnswerSource::Desk)
+            out += " (chosen at the desk)";
         out += "\n";
     }
     return out;
@@ -64,11 +66,21 @@ void TUIScript::Clear() {
     FLines.clear();
 }
 
+void TUIScript::SetDesk(TDesk desk) {
+    std::lock_guard lock(FLock);
+    FDesk = std::move(desk);
+    FDeskThread = std::this_thread::get_id();
+}
+
+TUIScript::TDesk TUIScript::DeskHere() const {
+    return FDesk && FDeskThread == std::this_thread::get_id() ? FDesk : TDesk();
+}
+
 int32_t TUIScript::Choose(const std::string& kind, const std::string& caption, const std::string& text,
                           const std::string& buttons) {
     std::vector<std::string> names = SplitButtons(buttons);
     const int32_t count = static_cast<int32_t>(names.size());
-    std::lock_guard lock(FLock);
+    std::unique_lock lock(FLock);
     TUILine line{kind, caption, text, buttons, count, names.back(), TUIAnswerSource::Default};
     if (!FAnswers.empty()) {
         std::string answer = rtl::Trim(FAnswers.front());
@@ -87,6 +99,14 @@ int32_t TUIScript::Choose(const std::string& kind, const std::string& caption, c
         } else {
             line.Source = TUIAnswerSource::Invalid;
         }
+    } else if (TDesk desk = DeskHere()) {
+        // The desk's dialog runs a message loop that may ask again: the lock is not held meanwhile.
+        lock.unlock();
+        const int32_t chosen = desk(kind, caption, text, names);
+        lock.lock();
+        line.Answer = chosen >= 1 && chosen <= count ? chosen : count;
+        line.AnswerText = names[line.Answer - 1];
+        line.Source = TUIAnswerSource::Desk;
     }
     FLines.push_back(line);
     return line.Answer;
@@ -110,8 +130,14 @@ bool TUIScript::ChoosePath(const std::string& kind, const std::string& caption, 
 }
 
 void TUIScript::Record(const std::string& kind, const std::string& caption, const std::string& text) {
-    std::lock_guard lock(FLock);
+    std::unique_lock lock(FLock);
     FLines.push_back({kind, caption, text, "", 1, "", TUIAnswerSource::Fixed});
+    if (kind != "Info" && kind != "Warning" && kind != "Error")
+        return;
+    if (TDesk desk = DeskHere()) {
+        lock.unlock();
+        desk(kind, caption, text, {"确定"});
+    }
 }
 
 TUIScript& UIScript() {

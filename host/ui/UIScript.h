@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace host {
@@ -21,7 +23,8 @@ enum class TUIAnswerSource {
     Fixed,   // nothing to choose
     Queue,   // the queued answer
     Default, // the queue was empty
-    Invalid  // the queued answer named no button; the last button was taken
+    Invalid, // the queued answer named no button; the last button was taken
+    Desk     // the person at the desk chose
 };
 
 struct TUILine {
@@ -39,6 +42,13 @@ struct TUILine {
 
 class TUIScript {
 public:
+    // A person at a desk (the command-line host's window): shows the box and answers the button chosen, from 1.
+    using TDesk = std::function<int32_t(const std::string& kind, const std::string& caption, const std::string& text,
+                                        const std::vector<std::string>& buttons)>;
+    // With a desk, what the queue does not answer is asked there: the questions, and the Info, Warning and Error
+    // boxes are shown. Only the thread that sets it asks; other threads go on as without. Empty: no desk.
+    void SetDesk(TDesk desk);
+
     // For a question: the button's number ("2") or its caption ("取消"). For a file or folder dialog: the path;
     // an empty text cancels (several files of the module's dialogs: host/ui/FileDialogs.h).
     void PushAnswer(const std::string& answer);
@@ -58,9 +68,14 @@ public:
     void Record(const std::string& kind, const std::string& caption, const std::string& text);
 
 private:
+    // The desk when the calling thread may ask it; called with FLock held.
+    TDesk DeskHere() const;
+
     mutable std::mutex FLock;
     std::deque<std::string> FAnswers;
     std::vector<TUILine> FLines;
+    TDesk FDesk;
+    std::thread::id FDeskThread;
 };
 
 // The stand-in host's one user.

@@ -6,6 +6,8 @@
 
 #include "HostServicesTesting.h"
 
+#include <thread>
+
 namespace {
 
 class UIService : public hosttest::ScratchTest {
@@ -151,6 +153,58 @@ TEST_F(UIService, WaitHintShowsAndHidesOnce) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].Text, "正在查询纳税人信息...");
     EXPECT_EQ(lines[1].Kind, "WaitHintEnd");
+}
+
+} // namespace
+
+namespace {
+
+// A desk that records what it was shown and answers a fixed button.
+class UIServiceAtADesk : public UIService {
+protected:
+    void SetUp() override {
+        UIService::SetUp();
+        Script().SetDesk([this](const std::string& kind, const std::string&, const std::string& text,
+                                const std::vector<std::string>& buttons) {
+            shown.push_back(kind + " " + text + " " + std::to_string(buttons.size()));
+            return answer;
+        });
+    }
+    void TearDown() override {
+        Script().SetDesk({});
+        UIService::TearDown();
+    }
+    std::vector<std::string> shown;
+    int32_t answer = 2;
+};
+
+TEST_F(UIServiceAtADesk, TheDeskAnswersWhatTheQueueDoesNotAndSeesTheBoxes) {
+    Script().PushAnswer("是");
+    EXPECT_TRUE(FUI->Confirm("先问队列"));
+    EXPECT_EQ(FUI->AskYesNoCancel("再问桌前的人"), 2);
+    FUI->ShowInfo("已保存");
+    // Progress and wait hints are no boxes: nobody is asked to close them.
+    FUI->GetWaitHint()->Show("请稍候");
+    EXPECT_EQ(shown, (std::vector<std::string>{"YesNoCancel 再问桌前的人 3", "Info 已保存 1"}));
+    auto lines = Script().Transcript();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].Source, host::TUIAnswerSource::Queue);
+    EXPECT_EQ(lines[1].Source, host::TUIAnswerSource::Desk);
+    EXPECT_EQ(lines[1].AnswerText, "否");
+}
+
+TEST_F(UIServiceAtADesk, AnAnswerOutsideTheButtonsIsTheCautiousOne) {
+    answer = 0;
+    EXPECT_FALSE(FUI->Confirm("关掉对话框"));
+    EXPECT_EQ(Script().Transcript().back().AnswerText, "否");
+}
+
+TEST_F(UIServiceAtADesk, OtherThreadsAreNotAskedAtTheDesk) {
+    bool confirmed = true;
+    std::thread([&] { confirmed = FUI->Confirm("后台线程"); }).join();
+    EXPECT_FALSE(confirmed);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(Script().Transcript().back().Source, host::TUIAnswerSource::Default);
 }
 
 } // namespace
