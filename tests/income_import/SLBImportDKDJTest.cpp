@@ -196,7 +196,12 @@ TEST_F(HandOverTest, AnInstalledRegistrationDecidesWhichRecordsGoOn) {
         zov::GetZCGZXJManager(manager);
         manager->NewItems(all);
         all->AddTaxItem(record.get());
-        return zov::LinkRegisteredTaxpayers(all.get(), linked);
+        IPtr<host::ITaxNsrManager> taxpayers;
+        zov::GetTaxNsrManager(taxpayers);
+        IPtr<host::INsrItems> registered;
+        taxpayers->GetAllNsrs(registered);
+        zov::FindNsrInfo(all.get(), registered.get(), nullptr, linked);
+        return true;
     });
     EXPECT_EQ(Engine->ImportToDKDJ(), 0) << Messages();
     EXPECT_EQ(Messages(), "成功导入代扣代缴1条记录。");
