@@ -4,6 +4,7 @@
 #include "frame/f_Items.h"
 #include "frame/f_ServiceAccess.h"
 #include "platform/hostapi/BaseFuncs.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/hostapi/UIService.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -73,6 +74,17 @@ void GetFieldDictItems(const std::string& fieldCode, std::string& items) {
         GetNSRZTDict(dict);
         items = DictText(dict.get());
     }
+}
+
+int32_t FittedListWidth(vcl::TControl& combo, rtl::TStrings& items) {
+    gdi::TBitmap measure;
+    measure.SetSize(1, 1);
+    measure.Canvas().Font().Assign(*combo.Font());
+    int32_t width = 0;
+    for (int i = 0; i < items.Count(); ++i)
+        width = std::max(width, measure.Canvas().TextWidth(items[i]));
+    // Room for the list's margins and its scroll bar.
+    return width + 24;
 }
 
 bool ShowNsrBatchEdit(host::INsrItems* list, host::IColumnInfo* column, std::string& value) {
@@ -150,10 +162,7 @@ void Tfrm_NsrBatchEdit::BuildEditor() {
         combo->SetStyle(vcl::csDropDownList);
         combo->Items().SetText(items);
         combo->SetItemIndex(0);
-        int32_t width = 0;
-        for (int i = 0; i < combo->Items().Count(); ++i)
-            width = std::max(width, combo->Canvas().TextWidth(combo->Items()[i]) + 24);
-        combo->SetDroppedWidth(width);
+        combo->SetDroppedWidth(FittedListWidth(*combo, combo->Items()));
         combo->SetSelectBorderColor(6348795);
         combo->SetSelectButtonColor(14023935);
         combo->SetUnSelectBorderColor(12164479);

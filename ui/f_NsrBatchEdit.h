@@ -4,6 +4,7 @@
 
 #include "platform/hostapi/ColumnInfo.h"
 #include "platform/hostapi/TaxNsr.h"
+#include "platform/rtl/StringList.h"
 #include "ui/f_CustomDlgZOV.h"
 #include "ui/f_VellImageButton.h"
 #include "ui/vellPanel.h"
@@ -19,6 +20,9 @@ bool ShowNsrBatchEdit(host::INsrItems* List, host::IColumnInfo* Column, std::str
 
 // The names of the field's code table, one a line, without the "please choose" line; empty for a field without one.
 void GetFieldDictItems(const std::string& FieldCode, std::string& Items);
+
+// The width of a drop-down list that shows the longest of the combo box's items in its font.
+int32_t FittedListWidth(vcl::TControl& Combo, rtl::TStrings& Items);
 
 class Tfrm_NsrBatchEdit : public Tfrm_CustomDlgZOV {
     RTL_DECLARE_PUBLISHED(Tfrm_NsrBatchEdit, Tfrm_CustomDlgZOV);

@@ -76,10 +76,7 @@ bool TNsrBatchRegEditor::PrepareEdit(vt::TBaseVirtualTree* tree, vt::PVirtualNod
         combo->SetStyle(vcl::csDropDownList);
         combo->Items().SetText(items);
         combo->SetItemIndex(combo->Items().IndexOf(text));
-        int32_t width = 0;
-        for (int i = 0; i < combo->Items().Count(); ++i)
-            width = std::max(width, Tree->Canvas().TextWidth(combo->Items()[i]) + 24);
-        combo->SetDroppedWidth(width);
+        combo->SetDroppedWidth(FittedListWidth(*combo, combo->Items()));
         combo->SetSelectBorderColor(6348795);
         combo->SetSelectButtonColor(14023935);
         combo->SetUnSelectBorderColor(12164479);
