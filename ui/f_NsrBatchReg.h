@@ -77,8 +77,7 @@ public:
     void btnCloseClick(vcl::TObject* Sender);
     void btnCancelImportClick(vcl::TObject* Sender);
     void ckSelAllClick(vcl::TObject* Sender);
-    void SaveNSR(const std::string& Options, host::INsrItems* List, host::IProgressView* Progress,
-                 std::string& Report);
+    void SaveNSR(const std::string& Options, host::INsrItems* List, host::IProgressView* Progress, std::string& Report);
 
     void InitColumnInfo();
     void BuildColumns();
@@ -88,8 +87,8 @@ public:
 
     void vstInitNode(vt::TBaseVirtualTree* Sender, vt::PVirtualNode Parent, vt::PVirtualNode Node,
                      vt::TVirtualNodeInitStates& States);
-    void vstGetText(vt::TBaseVirtualTree* Sender, vt::PVirtualNode Node, vt::TColumnIndex Column,
-                    vt::TVSTTextType Type, std::string& Text);
+    void vstGetText(vt::TBaseVirtualTree* Sender, vt::PVirtualNode Node, vt::TColumnIndex Column, vt::TVSTTextType Type,
+                    std::string& Text);
     void vstChange(vt::TBaseVirtualTree* Sender, vt::PVirtualNode Node);
     void vstChecking(vt::TBaseVirtualTree* Sender, vt::PVirtualNode Node, vt::TCheckState& NewState, bool& Allowed);
     void vstEditing(vt::TBaseVirtualTree* Sender, vt::PVirtualNode Node, vt::TColumnIndex Column, bool& Allowed);

@@ -73,78 +73,78 @@ void Tfrm_NsrBatchReg::btnSaveClick(vcl::TObject*) {
     try {
         std::vector<std::string> lines;
         {
-        rtl::IPtr<host::IProgressView> progress = RequireUIService()->GetProgressView();
-        progress = ProgressViewOrDefault(progress);
-        progress->Start("正在批量保存纳税人信息...", 100, "进度");
-        bool subRange = false;
-        TScopeExit finish([&] {
-            if (subRange)
-                progress->EndSubRange();
-            progress->Finish();
-            Originals().clear();
-        });
-        rtl::IPtr<host::ITaxNsrManager> manager = Manager();
-        rtl::IPtr<host::INsrItems> inserts = NewList(*manager);
-        rtl::IPtr<host::INsrItems> updates = NewList(*manager);
+            rtl::IPtr<host::IProgressView> progress = RequireUIService()->GetProgressView();
+            progress = ProgressViewOrDefault(progress);
+            progress->Start("正在批量保存纳税人信息...", 100, "进度");
+            bool subRange = false;
+            TScopeExit finish([&] {
+                if (subRange)
+                    progress->EndSubRange();
+                progress->Finish();
+                Originals().clear();
+            });
+            rtl::IPtr<host::ITaxNsrManager> manager = Manager();
+            rtl::IPtr<host::INsrItems> inserts = NewList(*manager);
+            rtl::IPtr<host::INsrItems> updates = NewList(*manager);
 
-        const int32_t count = NewNsrs ? NewNsrs->GetCount() : 0;
-        progress->SetSubRange(0, 40);
-        subRange = true;
-        progress->SetStepCount(count);
-        for (int32_t i = 0; i < count; ++i) {
-            progress->SetStep(i);
-            vcl::Application().ProcessMessages();
-            rtl::IPtr<host::INsrItem> nsr = NewNsrs->GetNsr(i);
-            if (!nsr)
-                continue;
-            rtl::IPtr<host::INsrItem> registered;
-            manager->FindNsr(nsr->GetZZLX(), nsr->GetZZHM(), registered);
-            rtl::IPtr<host::INsrItem> toSave = nsr;
-            std::string options;
-            if (registered) {
-                nsr->SetNsrID(registered->GetNsrID());
-                options = UPDATE_OPTIONS;
-                toSave = UpdatedCopy(*manager, *registered, *nsr);
-            } else {
-                if (!nsr->GetGH().empty() && inserts->FindByGH(nsr->GetGH())) {
-                    lines.push_back(rtl::Format("纳税人[%s]校验未通过，原因：工号重复。", {nsr->GetXM()}));
+            const int32_t count = NewNsrs ? NewNsrs->GetCount() : 0;
+            progress->SetSubRange(0, 40);
+            subRange = true;
+            progress->SetStepCount(count);
+            for (int32_t i = 0; i < count; ++i) {
+                progress->SetStep(i);
+                vcl::Application().ProcessMessages();
+                rtl::IPtr<host::INsrItem> nsr = NewNsrs->GetNsr(i);
+                if (!nsr)
+                    continue;
+                rtl::IPtr<host::INsrItem> registered;
+                manager->FindNsr(nsr->GetZZLX(), nsr->GetZZHM(), registered);
+                rtl::IPtr<host::INsrItem> toSave = nsr;
+                std::string options;
+                if (registered) {
+                    nsr->SetNsrID(registered->GetNsrID());
+                    options = UPDATE_OPTIONS;
+                    toSave = UpdatedCopy(*manager, *registered, *nsr);
+                } else {
+                    if (!nsr->GetGH().empty() && inserts->FindByGH(nsr->GetGH())) {
+                        lines.push_back(rtl::Format("纳税人[%s]校验未通过，原因：工号重复。", {nsr->GetXM()}));
+                        continue;
+                    }
+                    options = INSERT_OPTIONS;
+                }
+                std::string errorText;
+                if (manager->CheckNsr(toSave.get(), errorText, options) == -1) {
+                    rtl::IPtr<host::IErrorInfo> errors;
+                    manager->GetErrorInfo(errors);
+                    lines.push_back(rtl::Format("纳税人[%s]校验未通过，原因：%s",
+                                                {nsr->GetXM(), errors ? errors->GetText() : errorText}));
                     continue;
                 }
-                options = INSERT_OPTIONS;
+                if (!IsBatchRegTicked(nsr.get()))
+                    continue;
+                Originals()[toSave.get()] = nsr;
+                (registered ? updates : inserts)->AddNsr(toSave.get());
             }
-            std::string errorText;
-            if (manager->CheckNsr(toSave.get(), errorText, options) == -1) {
-                rtl::IPtr<host::IErrorInfo> errors;
-                manager->GetErrorInfo(errors);
-                lines.push_back(rtl::Format("纳税人[%s]校验未通过，原因：%s",
-                                            {nsr->GetXM(), errors ? errors->GetText() : errorText}));
-                continue;
-            }
-            if (!IsBatchRegTicked(nsr.get()))
-                continue;
-            Originals()[toSave.get()] = nsr;
-            (registered ? updates : inserts)->AddNsr(toSave.get());
-        }
-        progress->EndSubRange();
-        subRange = false;
+            progress->EndSubRange();
+            subRange = false;
 
-        const int32_t u = updates->GetCount();
-        const int32_t total = u + inserts->GetCount();
-        if (total > 0) {
-            lines.push_back("保存纳税人信息结果如下：");
-            const int32_t split = 40 + static_cast<int32_t>(60LL * u / total);
-            for (const auto& [from, to, options, list] :
-                 {std::tuple{41, split, UPDATE_OPTIONS, updates.get()}, std::tuple{split, 100, INSERT_OPTIONS, inserts.get()}}) {
-                progress->SetSubRange(from, to);
-                subRange = true;
-                std::string line;
-                SaveNSR(options, list, progress.get(), line);
-                if (!line.empty())
-                    lines.push_back(line);
-                progress->EndSubRange();
-                subRange = false;
+            const int32_t u = updates->GetCount();
+            const int32_t total = u + inserts->GetCount();
+            if (total > 0) {
+                lines.push_back("保存纳税人信息结果如下：");
+                const int32_t split = 40 + static_cast<int32_t>(60LL * u / total);
+                for (const auto& [from, to, options, list] : {std::tuple{41, split, UPDATE_OPTIONS, updates.get()},
+                                                              std::tuple{split, 100, INSERT_OPTIONS, inserts.get()}}) {
+                    progress->SetSubRange(from, to);
+                    subRange = true;
+                    std::string line;
+                    SaveNSR(options, list, progress.get(), line);
+                    if (!line.empty())
+                        lines.push_back(line);
+                    progress->EndSubRange();
+                    subRange = false;
+                }
             }
-        }
         }
         const std::string report = lines.empty() ? "没有人员导入！" : Joined(lines);
         RequireUIService()->AskText(ReportHeading("批量登记信息") + report, "关闭", "结果");

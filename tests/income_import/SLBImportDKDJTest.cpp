@@ -1,9 +1,9 @@
 #include "frame/f_Items.h"
 #include "frame/f_ServiceAccess.h"
-#include "tests/income_import/SLBImportTesting.h"
 #include "host/driver/CommandLoop.h"
 #include "host/driver/ToolDriver.h"
 #include "platform/vcl/Forms.h"
+#include "tests/income_import/SLBImportTesting.h"
 #include "ui/f_NsrBatchReg.h"
 
 #include <gtest/gtest.h>

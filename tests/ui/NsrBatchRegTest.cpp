@@ -226,8 +226,7 @@ TEST_F(NsrDialogTest, OnePersonNamedByTwoRecordsIsOfferedAndInsertedOnce) {
     IPtr<host::ITaxItems> linked = NoItems();
     bool result = false;
     uint32_t rows = 0;
-    WithDialogs([&] { result = zov::InitTaxRelateNSR(src.get(), linked.get()); },
-                {[&](vcl::TCustomForm& f) {
+    WithDialogs([&] { result = zov::InitTaxRelateNSR(src.get(), linked.get()); }, {[&](vcl::TCustomForm& f) {
                     rows = Reg(f).vst->RootNodeCount();
                     Reg(f).ckSelAll->SetChecked(true);
                     Reg(f).btnSaveClick(nullptr);
@@ -251,8 +250,7 @@ TEST_F(NsrDialogTest, UpdatingARegisteredTaxpayerKeepsWhatTheDialogDoesNotEdit) 
     IPtr<host::ITaxItems> src = Items({foreigner, notEmployee});
     IPtr<host::ITaxItems> linked = NoItems();
     bool result = false;
-    WithDialogs([&] { result = zov::InitTaxRelateNSR(src.get(), linked.get()); },
-                {[&](vcl::TCustomForm& f) {
+    WithDialogs([&] { result = zov::InitTaxRelateNSR(src.get(), linked.get()); }, {[&](vcl::TCustomForm& f) {
                     Reg(f).ckSelAll->SetChecked(true);
                     Reg(f).btnSaveClick(nullptr);
                 }});
@@ -275,8 +273,8 @@ protected:
         NsrDialogTest::SetUp();
         Offered = NsrList();
         Saved = NsrList();
-        for (const auto& [gh, xm, id, zzlx] : {std::tuple{"0100", "新一", IDNew1, "201"},
-                                               std::tuple{"0101", "新二", std::string("P123"), "208"}}) {
+        for (const auto& [gh, xm, id, zzlx] :
+             {std::tuple{"0100", "新一", IDNew1, "201"}, std::tuple{"0101", "新二", std::string("P123"), "208"}}) {
             IPtr<host::INsrItem> nsr;
             Manager()->NewNsr(nsr);
             nsr->SetGH(gh);
@@ -441,9 +439,14 @@ TEST_F(NsrRegDialog, TheEditorsKeyFilterFollowsTheField) {
         char Key;
         bool Accepted;
     } cases[] = {
-        {1, "", 'A', true},   {1, "", '-', false},  {1, std::string(20, '1'), '1', false},
-        {1, std::string(20, '1'), '\b', true},      {10, "", '-', true},  {10, "", 'a', false},
-        {10, std::string(20, '1'), '1', false},     {12, std::string(79, 'a'), 'b', true},
+        {1, "", 'A', true},
+        {1, "", '-', false},
+        {1, std::string(20, '1'), '1', false},
+        {1, std::string(20, '1'), '\b', true},
+        {10, "", '-', true},
+        {10, "", 'a', false},
+        {10, std::string(20, '1'), '1', false},
+        {12, std::string(79, 'a'), 'b', true},
         {12, std::string(40, 'a') + std::string("一二三四五六七八九十一二三四五六七八九十"), 'b', false},
     };
     host::UIScript().PushAnswer("是");
