@@ -206,7 +206,10 @@ void Tfrm_NsrBatchEdit::EditKeyPress(vcl::TObject*, char& key) {
 
 bool Tfrm_NsrBatchEdit::Validate() {
     const std::string text = GetEditText();
-    if (!Column->IsFree() && rtl::AnsiLength(text) > Column->GetMaxLength()) {
+    // Only typed text is measured: a date comes as "yyyy-MM-dd" and a list offers its own names, while the host's
+    // maximum length of such a column is that of its stored code (4 for the birth date).
+    const bool typed = dynamic_cast<vcl::TCustomEdit*>(EditControl) != nullptr;
+    if (typed && !Column->IsFree() && rtl::AnsiLength(text) > Column->GetMaxLength()) {
         RequireUIService()->ShowInfo(
             rtl::Format("%s超过最大长度[%d]位，请检查！", {Column->GetCaption(), Column->GetMaxLength()}));
         return false;
