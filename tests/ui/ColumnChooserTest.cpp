@@ -80,6 +80,7 @@ TEST_F(ColumnChooser, ListsShownColumnsInDisplayOrderThenHiddenAndOKStoresThem) 
         for (vt::PVirtualNode n = dlg.vstList->GetFirst(); n; n = dlg.vstList->GetNext(n))
             listed.push_back(dlg.vstList->Text(n, 1) + (dlg.vstList->IsChecked(n) ? "+" : "-"));
         EXPECT_EQ(dlg.Caption(), "设置自定义显示列");
+        Snap(dlg, "zov_custom_col.png");
         dlg.ModalSpeedButton1Click(nullptr);
     });
     EXPECT_EQ(listed, (std::vector<std::string>{"备注+", "工号+", "姓名-"}));

@@ -67,6 +67,7 @@ TEST_F(NsrBatchEdit, TheEditorFollowsTheField) {
         caption = dlg.lblCaption->Caption() + "|" + combo->Text();
         EXPECT_EQ(combo->Width(), 200);
         EXPECT_EQ(combo->Left(), 18);
+        Snap(dlg, "zov_nsr_batchedit.png");
         dlg.btnCancleClick(nullptr);
     }));
     EXPECT_EQ(items, "是\r\n否\r\n");

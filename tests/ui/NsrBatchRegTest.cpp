@@ -121,6 +121,7 @@ TEST_F(NsrDialogTest, RegisteringInsertsTheTickedAndRefusesASecondWorkNumber) {
                      EXPECT_EQ(dlg.Caption(), "纳税人信息批量登记（共 2 人）");
                      EXPECT_EQ(dlg.vst->Header()->Columns()->Count(), 14);
                      dlg.ckSelAll->SetChecked(true);
+                     Snap(dlg, "zov_nsr_batchreg.png");
                      dlg.btnSaveClick(nullptr);
                      caption = dlg.Caption();
                  },

@@ -5,6 +5,7 @@
 #include "host/driver/CommandLoop.h"
 #include "host/driver/ToolDriver.h"
 #include "host/sysinfo/Installation.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/vcl/Forms.h"
 
 #include <filesystem>
@@ -99,6 +100,12 @@ std::vector<host::TUILine> NsrDialogTest::Lines(const std::string& kind) {
         if (line.Kind == kind)
             lines.push_back(line);
     return lines;
+}
+
+void NsrDialogTest::Snap(vcl::TCustomForm& dialog, const std::string& fileName) {
+    const fs::path dir = fs::path(ZOV_BINARY_DIR) / "artefacts";
+    fs::create_directories(dir);
+    dialog.PaintToBitmap()->SaveToPng(dir / fileName);
 }
 
 } // namespace uitest

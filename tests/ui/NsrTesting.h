@@ -36,6 +36,8 @@ protected:
     using TStep = std::function<void(vcl::TCustomForm& dialog)>;
     void WithDialogs(const std::function<void()>& call, const std::vector<TStep>& steps);
     std::vector<host::TUILine> Lines(const std::string& kind);
+    // The dialog's picture in the build tree's artefacts, to be looked at.
+    static void Snap(vcl::TCustomForm& dialog, const std::string& fileName);
 
     std::string FDir;
 };
