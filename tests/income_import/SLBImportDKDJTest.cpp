@@ -1,5 +1,8 @@
 #include "frame/f_Items.h"
 #include "frame/f_ServiceAccess.h"
+#include "host/driver/CommandLoop.h"
+#include "host/driver/ToolDriver.h"
+#include "platform/vcl/Forms.h"
 #include "tests/income_import/SLBImportTesting.h"
 #include "ui/f_NsrBatchReg.h"
 
@@ -160,18 +163,33 @@ TEST_F(HandOverTest, NoRecordPasses) {
     EXPECT_EQ(Saved()->GetCount(), 0);
 }
 
-TEST_F(HandOverTest, TaxpayersThatAreNotRegisteredStopTheHandOver) {
+TEST_F(HandOverTest, TaxpayersThatAreNotQualifiedDoNotStopTheLinkedRecords) {
     Add("0001", "王伟", ID1, "5000");
     Add("0100", "新人", IDNew, "5000");
     Add("0027", "胡浩", IDInactive, "5000");
-    EXPECT_EQ(Engine->ImportToDKDJ(), -1);
-    EXPECT_EQ(Messages(), "");
-    EXPECT_EQ(Saved()->GetCount(), 0);
-    std::vector<host::TUILine> asked = Asked();
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].Buttons, "确定");
-    EXPECT_NE(asked[0].Text.find("[新人]" + IDNew + "\r\n[胡浩]" + IDInactive), std::string::npos) << asked[0].Text;
-    EXPECT_EQ(asked[0].Text.find("王伟"), std::string::npos) << "a registered employee is not listed";
+    int offered = -1;
+    int result = 1;
+    // The registration dialog offers the two; the clerk closes it without registering anybody.
+    host::TCommandLoop loop(
+        2,
+        [&](std::size_t i) {
+            if (i == 0) {
+                result = Engine->ImportToDKDJ();
+                return;
+            }
+            auto* dialog = dynamic_cast<zov::Tfrm_NsrBatchReg*>(host::TopmostForm(nullptr));
+            ASSERT_NE(dialog, nullptr);
+            offered = static_cast<int>(dialog->vst->RootNodeCount());
+            dialog->Close();
+        },
+        [](std::size_t, vcl::TCustomForm&) {});
+    loop.Run();
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(result, 0) << Messages();
+    EXPECT_EQ(Messages(), "成功导入代扣代缴1条记录。");
+    EXPECT_TRUE(SavedOf(ID1));
+    EXPECT_FALSE(SavedOf(IDNew));
+    EXPECT_FALSE(SavedOf(IDInactive));
 }
 
 TEST_F(HandOverTest, AnInstalledRegistrationDecidesWhichRecordsGoOn) {
@@ -196,7 +214,12 @@ TEST_F(HandOverTest, AnInstalledRegistrationDecidesWhichRecordsGoOn) {
         zov::GetZCGZXJManager(manager);
         manager->NewItems(all);
         all->AddTaxItem(record.get());
-        return zov::LinkRegisteredTaxpayers(all.get(), linked);
+        IPtr<host::ITaxNsrManager> taxpayers;
+        zov::GetTaxNsrManager(taxpayers);
+        IPtr<host::INsrItems> registered;
+        taxpayers->GetAllNsrs(registered);
+        zov::FindNsrInfo(all.get(), registered.get(), nullptr, linked);
+        return true;
     });
     EXPECT_EQ(Engine->ImportToDKDJ(), 0) << Messages();
     EXPECT_EQ(Messages(), "成功导入代扣代缴1条记录。");

@@ -125,7 +125,7 @@ TEST_F(TBhsfsqHandOverTest, EachKindReachesTheHostWithoutAQuestion) {
     }
 }
 
-TEST_F(TBhsfsqHandOverTest, AnUnregisteredTaxpayerStopsEveryKind) {
+TEST_F(TBhsfsqHandOverTest, CancellingTheRegistrationOfAnUnregisteredTaxpayerStopsEveryKind) {
     zovtest::RegisterTaxpayer("张三", ZhangSan, 0);
     for (const char* kind : {"0101", "0103", "0401"}) {
         SCOPED_TRACE(kind);
@@ -133,13 +133,11 @@ TEST_F(TBhsfsqHandOverTest, AnUnregisteredTaxpayerStopsEveryKind) {
         AddRow(*mgr, "张三", ZhangSan, "3360");
         AddRow(*mgr, "李四", LiSi, "3360");
         host::UIScript().Clear();
-        EXPECT_EQ(mgr->ImportToDKDJ(nullptr), -1);
-        EXPECT_EQ(mgr->GetErrorInfo()->GetCount(), 0) << "the user was told in the list";
-        const std::vector<host::TUILine> asked = Questions();
-        ASSERT_EQ(asked.size(), 1u);
-        EXPECT_EQ(asked[0].Buttons, "确定");
-        EXPECT_THAT(asked[0].Text, HasSubstr(std::string("[李四]") + LiSi));
-        EXPECT_THAT(asked[0].Text, testing::Not(HasSubstr("张三")));
+        int32_t result = 0;
+        EXPECT_EQ(zovtest::CancelRegistration([&] { result = mgr->ImportToDKDJ(nullptr); }), "李四\n");
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(mgr->GetErrorInfo()->GetCount(), 0) << "the user cancelled: nothing more to tell";
+        EXPECT_TRUE(Questions().empty());
         EXPECT_TRUE(Stored(*mgr).empty());
         EXPECT_EQ(Names(*mgr), (std::vector<std::string>{"张三", "李四"}));
     }
@@ -325,7 +323,7 @@ TEST_F(TBhsfsqReplaceTest, WithAnUnregisteredTaxpayer) {
     item->SetZZHM("110105198512104460");
     Mgr->GetItems()->AddTaxItem(item.get());
     host::UIScript().PushAnswer("否");
-    ReplaceAndExpectTheMonthKept();
+    EXPECT_EQ(zovtest::CancelRegistration([this] { ReplaceAndExpectTheMonthKept(); }), "赵六\n");
 }
 
 TEST_F(TBhsfsqReplaceTest, WhenTheCheckQuestionIsCancelled) {
@@ -394,15 +392,14 @@ TEST_F(TBhsfsqHandOverTest, TheButtonHandsOverAndShowsTheOutcome) {
     EXPECT_EQ(Stored(*mgr), (std::vector<std::string>{"张三 10000.00 290.00"}));
 }
 
-TEST_F(TBhsfsqHandOverTest, TheButtonShowsNothingAfterTheUserWasTold) {
+TEST_F(TBhsfsqHandOverTest, TheButtonShowsNothingAfterTheUserCancelled) {
     zovtest::RegisterTaxpayer("张三", ZhangSan, 0);
     auto mgr = MakeKind("0101");
     AddRow(*mgr, "李四", LiSi, "9710");
     host::UIScript().Clear();
     TRecordingGrid grid;
-    SaveToDKDJ(*mgr, grid);
-    EXPECT_EQ(Questions().size(), 1u) << "the list of the unregistered";
-    EXPECT_TRUE(Infos().empty());
+    EXPECT_EQ(zovtest::CancelRegistration([&] { SaveToDKDJ(*mgr, grid); }), "李四\n");
+    EXPECT_TRUE(Infos().empty()) << "the user cancelled the import himself";
 }
 
 } // namespace

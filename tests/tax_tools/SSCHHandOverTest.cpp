@@ -73,17 +73,13 @@ TEST_F(SSCHHandOverTest, ThePlannedSalaryAndBonusReachTheHost) {
                                                            {"110108199802047103", {Yuan("36000"), Yuan("1080")}}}));
 }
 
-TEST_F(SSCHHandOverTest, AnUnregisteredTaxpayerStopsTheHandOverWithAList) {
+TEST_F(SSCHHandOverTest, CancellingTheRegistrationOfAnUnregisteredTaxpayerStopsTheHandOver) {
     zovtest::RegisterTaxpayer("张三", "11010519680918807X", 0);
     rtl::IPtr<zov::ISSCHItems> items = TwoRows();
-    EXPECT_EQ(Manager->ImportToDKDJ(items.get(), nullptr), -1);
-    EXPECT_EQ(Errors->GetCount(), 0) << "the user was told in the list";
-    const std::vector<host::TUILine> lines = host::UIScript().Transcript();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().Kind, "AskText");
-    EXPECT_EQ(lines.back().Buttons, "确定");
-    EXPECT_THAT(lines.back().Text, HasSubstr("[李四]110108199802047103"));
-    EXPECT_THAT(lines.back().Text, testing::Not(HasSubstr("张三")));
+    int32_t result = 0;
+    EXPECT_EQ(zovtest::CancelRegistration([&] { result = Manager->ImportToDKDJ(items.get(), nullptr); }), "李四\n");
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(Errors->GetCount(), 0) << "the user cancelled: nothing more to tell";
     EXPECT_TRUE(HostItems(&zov::GetZCGZXJManager).empty());
     EXPECT_TRUE(HostItems(&zov::GetQNYCXJJManager).empty());
 }

@@ -5,15 +5,19 @@
 #include "tests/frame/FrameTesting.h"
 
 #include "frame/f_ServiceAccess.h"
+#include "host/driver/CommandLoop.h"
+#include "host/driver/ToolDriver.h"
 #include "host/sysinfo/Installation.h"
 #include "host/taxitems/TaxpayerLookup.h"
 #include "host/ui/UIScript.h"
 #include "platform/hostapi/TaxNsr.h"
 #include "platform/rtl/Currency.h"
 #include "tests/support/TempDir.h"
+#include "ui/f_NsrBatchReg.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace zovtest {
@@ -68,6 +72,29 @@ inline void RegisterTaxpayer(const char* name, const char* id, int32_t status) {
     taxpayers->NewNsrList(list);
     list->AddNsr(nsr.get());
     ASSERT_EQ(taxpayers->SaveNsrs(list.get(), "SAVETYPE=INSERT;", nullptr, 0), 0);
+}
+
+// Runs call, in which the hand-over offers taxpayers for registration, and cancels the import in the registration
+// dialog as the user does ("取消导入", confirmed). Answers the names offered, one a line.
+inline std::string CancelRegistration(const std::function<void()>& call) {
+    std::string offered;
+    host::TCommandLoop loop(
+        2,
+        [&](std::size_t i) {
+            if (i == 0) {
+                call();
+                return;
+            }
+            auto* dialog = dynamic_cast<zov::Tfrm_NsrBatchReg*>(host::TopmostForm(nullptr));
+            ASSERT_NE(dialog, nullptr) << "no registration dialog";
+            for (int32_t n = 0; n < dialog->NewNsrs->GetCount(); ++n)
+                offered += dialog->NewNsrs->GetNsr(n)->GetXM() + "\n";
+            host::UIScript().PushAnswer("是");
+            dialog->btnCancelImportClick(nullptr);
+        },
+        [](std::size_t, vcl::TCustomForm&) {});
+    loop.Run();
+    return offered;
 }
 
 } // namespace zovtest
