@@ -190,8 +190,11 @@ void TfrmImportConfig::vstImportRuleCreateEditor(vt::TBaseVirtualTree*, vt::PVir
 // The focused row always shows its combo box.
 void TfrmImportConfig::vstImportRuleFocusChanged(vt::TBaseVirtualTree* sender, vt::PVirtualNode node,
                                                  vt::TColumnIndex) {
-    if (node)
-        sender->EditNode(node, 0);
+    if (!node)
+        return;
+    // The tree focuses a row before it selects it; the editor opens on a selected row only.
+    sender->SetSelected(node, true);
+    sender->EditNode(node, 0);
 }
 
 void TfrmImportConfig::vstImportRuleHeaderDrawQueryElements(vt::TVTHeader*, vt::THeaderPaintInfo&,
@@ -263,6 +266,8 @@ bool TPropertyEditLink::PrepareEdit(vt::TBaseVirtualTree* tree, vt::PVirtualNode
     FColumn = column;
     FreeCombo();
     FCombo = std::make_unique<tavrix::TTavrixComboBox>(nullptr);
+    // Named, so that scripts reach the open editor as the user does.
+    FCombo->SetName("cbxRule");
     FCombo->Hide();
     FCombo->SetParent(tree);
     FCombo->SetStyle(vcl::csDropDownList);
@@ -359,6 +364,7 @@ TfrmImportConfig* CreateInsetImportConfig(IExcelImportInfo* info, vcl::TWinContr
         made->SetCaption("");
         made->SetImportInfo(info);
         made->vstImportRule->SetParent(made->pnlInset);
+        made->vstImportRule->SetAlign(vcl::alClient);
         BringToFront(*made->pnlInset);
         made->SetParent(host);
         made->SetBorderStyle(vcl::bsNone);

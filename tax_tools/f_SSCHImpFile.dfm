@@ -72,7 +72,8 @@ inherited FrmSSCHImpFile: TFrmSSCHImpFile
       Height = 344
       Align = alClient
       BorderWidth = 10
-      ParentColor = True
+      Color = clWhite
+      ParentColor = False
       object pnlSdyf: TVellPanel
         Left = 10
         Top = 10
@@ -83,8 +84,9 @@ inherited FrmSSCHImpFile: TFrmSSCHImpFile
         object lblSdyf: TLabel
           Left = 4
           Top = 6
-          Width = 220
-          Height = 18
+          Width = 230
+          Height = 20
+          AutoSize = False
           Caption = '当前所得月份：'
           Font.Color = 4737096
           Font.Height = -17
@@ -92,9 +94,9 @@ inherited FrmSSCHImpFile: TFrmSSCHImpFile
           Transparent = True
         end
         object pnlHistoryInfo: TVellPanel
-          Left = 240
+          Left = 250
           Top = 2
-          Width = 500
+          Width = 490
           Height = 26
           Color = 16707032
           BorderColor = 16762245
@@ -106,6 +108,7 @@ inherited FrmSSCHImpFile: TFrmSSCHImpFile
             Top = 6
             Width = 488
             Height = 14
+            AutoSize = False
             Caption = ''
             Font.Color = 7500402
             ParentFont = False
@@ -167,6 +170,7 @@ inherited FrmSSCHImpFile: TFrmSSCHImpFile
             Top = 7
             Width = 404
             Height = 14
+            AutoSize = False
             Caption = ''
             Transparent = True
           end

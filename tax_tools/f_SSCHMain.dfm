@@ -19,76 +19,83 @@ inherited frmSSCHMain: TfrmSSCHMain
       object btnShowQuery: TPNGImageButtonEx
         Left = 8
         Top = 6
-        Width = 70
+        Width = 116
         Height = 28
         Caption = '查询'
         Font.Color = clWhite
+        Stretch = True
         PngImg.Data = {file 'f_BhsfsqMgr_button.png'}
         PngOver.Data = {file 'f_BhsfsqMgr_button_over.png'}
         OnClick = btnShowQueryClick
       end
       object btnPrintDB: TPNGImageButtonEx
-        Left = 84
+        Left = 130
         Top = 6
-        Width = 130
+        Width = 116
         Height = 28
         Caption = '打印筹划对比明细'
         Font.Color = clWhite
+        Stretch = True
         PngImg.Data = {file 'f_BhsfsqMgr_button.png'}
         PngOver.Data = {file 'f_BhsfsqMgr_button_over.png'}
         OnClick = btnPrintDBClick
       end
       object btnExportMX: TPNGImageButtonEx
-        Left = 220
+        Left = 252
         Top = 6
-        Width = 130
+        Width = 116
         Height = 28
         Caption = '导出筹划结果明细'
         Font.Color = clWhite
+        Stretch = True
         PngImg.Data = {file 'f_BhsfsqMgr_button.png'}
         PngOver.Data = {file 'f_BhsfsqMgr_button_over.png'}
         OnClick = btnExportMXClick
       end
       object btnExportDB: TPNGImageButtonEx
-        Left = 356
+        Left = 374
         Top = 6
-        Width = 130
+        Width = 116
         Height = 28
         Caption = '导出筹划对比明细'
         Font.Color = clWhite
+        Stretch = True
         PngImg.Data = {file 'f_BhsfsqMgr_button.png'}
         PngOver.Data = {file 'f_BhsfsqMgr_button_over.png'}
         OnClick = btnExportDBClick
       end
       object btnImportToDKDJ: TPNGImageButtonEx
-        Left = 492
+        Left = 496
         Top = 6
-        Width = 100
+        Width = 116
         Height = 28
         Caption = '导入明细报表'
         Font.Color = clWhite
+        Stretch = True
         PngImg.Data = {file 'f_BhsfsqMgr_button.png'}
         PngOver.Data = {file 'f_BhsfsqMgr_button_over.png'}
         OnClick = btnImportToDKDJClick
       end
       object btnClear: TPNGImageButtonEx
-        Left = 598
+        Left = 618
         Top = 6
-        Width = 70
+        Width = 116
         Height = 28
         Caption = '清空'
         Font.Color = clWhite
+        Stretch = True
         PngImg.Data = {file 'f_BhsfsqMgr_button.png'}
         PngOver.Data = {file 'f_BhsfsqMgr_button_over.png'}
         OnClick = btnClearClick
       end
       object btnReturn: TPNGImageButtonEx
-        Left = 674
+        Left = 740
         Top = 6
-        Width = 70
+        Width = 116
         Height = 28
         Caption = '返回'
         Font.Color = clWhite
+        Stretch = True
         PngImg.Data = {file 'f_BhsfsqMgr_button.png'}
         PngOver.Data = {file 'f_BhsfsqMgr_button_over.png'}
         OnClick = btnReturnClick
@@ -159,6 +166,7 @@ inherited frmSSCHMain: TfrmSSCHMain
         Height = 28
         Caption = '查询'
         Font.Color = clWhite
+        Stretch = True
         PngImg.Data = {file 'f_BhsfsqMgr_button.png'}
         PngOver.Data = {file 'f_BhsfsqMgr_button_over.png'}
         OnClick = btnQueryClick
@@ -170,6 +178,7 @@ inherited frmSSCHMain: TfrmSSCHMain
         Height = 28
         Caption = '清空'
         Font.Color = clWhite
+        Stretch = True
         PngImg.Data = {file 'f_BhsfsqMgr_button.png'}
         PngOver.Data = {file 'f_BhsfsqMgr_button_over.png'}
         OnClick = btnReSetQueryClick

@@ -50,9 +50,9 @@ def arrow(path, down):
 def banner(path, width=760, height=256):
     def pixel(x, y):
         t = x / width
-        band = 0.35 < y / height < 0.65 and (x // 40) % 2 == 0 and 0.1 < t < 0.9
+        line = abs(y - height * 0.62) < 1.5 and 0.05 < t < 0.6
         base = (int(219 + 30 * t), int(238 - 10 * t), 253)
-        return (base[0] - 40, base[1] - 40, base[2] - 20, 255) if band else base + (255,)
+        return (90, 140, 210, 255) if line else base + (255,)
     write_png(path, width, height, pixel)
 
 
