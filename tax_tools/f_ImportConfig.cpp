@@ -139,8 +139,8 @@ void TfrmImportConfig::vstImportRuleGetText(vt::TBaseVirtualTree*, vt::PVirtualN
     }
 }
 
-void TfrmImportConfig::vstImportRulePaintText(vt::TBaseVirtualTree* sender, gdi::TCanvas& canvas,
-                                              vt::PVirtualNode node, vt::TColumnIndex column, vt::TVSTTextType) {
+void TfrmImportConfig::vstImportRulePaintText(vt::TBaseVirtualTree* sender, gdi::TCanvas& canvas, vt::PVirtualNode node,
+                                              vt::TColumnIndex column, vt::TVSTTextType) {
     const TImportColInfo* col = ColumnOfRow(node->Index);
     if (!col)
         return;
@@ -157,8 +157,8 @@ void TfrmImportConfig::vstImportRulePaintText(vt::TBaseVirtualTree* sender, gdi:
     }
 }
 
-void TfrmImportConfig::vstImportRuleBeforeItemErase(vt::TBaseVirtualTree* sender, gdi::TCanvas&,
-                                                    vt::PVirtualNode node, gdi::TRect, gdi::TColor& itemColor,
+void TfrmImportConfig::vstImportRuleBeforeItemErase(vt::TBaseVirtualTree* sender, gdi::TCanvas&, vt::PVirtualNode node,
+                                                    gdi::TRect, gdi::TColor& itemColor,
                                                     vt::TItemEraseAction& eraseAction) {
     if (node == sender->HotNode() && node != sender->FocusedNode())
         itemColor = 14863285;

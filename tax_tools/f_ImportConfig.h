@@ -53,12 +53,11 @@ public:
                               vt::TVSTTextType TextType, std::string& CellText);
     void vstImportRulePaintText(vt::TBaseVirtualTree* Sender, gdi::TCanvas& TargetCanvas, vt::PVirtualNode Node,
                                 vt::TColumnIndex Column, vt::TVSTTextType TextType);
-    void vstImportRuleBeforeItemErase(vt::TBaseVirtualTree* Sender, gdi::TCanvas& TargetCanvas,
-                                      vt::PVirtualNode Node, gdi::TRect ItemRect, gdi::TColor& ItemColor,
-                                      vt::TItemEraseAction& EraseAction);
-    void vstImportRuleBeforeCellPaint(vt::TBaseVirtualTree* Sender, gdi::TCanvas& TargetCanvas,
-                                      vt::PVirtualNode Node, vt::TColumnIndex Column, vt::TVTCellPaintMode CellPaintMode,
-                                      gdi::TRect CellRect, gdi::TRect& ContentRect);
+    void vstImportRuleBeforeItemErase(vt::TBaseVirtualTree* Sender, gdi::TCanvas& TargetCanvas, vt::PVirtualNode Node,
+                                      gdi::TRect ItemRect, gdi::TColor& ItemColor, vt::TItemEraseAction& EraseAction);
+    void vstImportRuleBeforeCellPaint(vt::TBaseVirtualTree* Sender, gdi::TCanvas& TargetCanvas, vt::PVirtualNode Node,
+                                      vt::TColumnIndex Column, vt::TVTCellPaintMode CellPaintMode, gdi::TRect CellRect,
+                                      gdi::TRect& ContentRect);
     void vstImportRuleEditing(vt::TBaseVirtualTree* Sender, vt::PVirtualNode Node, vt::TColumnIndex Column,
                               bool& Allowed);
     void vstImportRuleCreateEditor(vt::TBaseVirtualTree* Sender, vt::PVirtualNode Node, vt::TColumnIndex Column,

@@ -160,8 +160,7 @@ void TfrmSSCHMain::ShowErrors(host::IErrorInfo* errors) {
 void TfrmSSCHMain::LoadMonth(host::IQueryCondition* condition, bool showFailure) {
     rtl::IPtr<host::IErrorInfo> errors;
     FManager->GetErrorInfo(errors);
-    if (FManager->LoadObjects(FItems, true, condition, RequireUIService()->GetProgressView().get()) != 0 &&
-        showFailure)
+    if (FManager->LoadObjects(FItems, true, condition, RequireUIService()->GetProgressView().get()) != 0 && showFailure)
         ShowErrors(errors.get());
 }
 
@@ -179,8 +178,8 @@ void TfrmSSCHMain::timerExecPlanTimer(vcl::TObject*) {
         rtl::IPtr<host::IUIService> ui = RequireUIService();
         bool accumulate = false;
         if (FManager->checkImportedFromExcel()) {
-            const int32_t answer = ui->AskYesNoCancel(
-                "数据库中已经存在数据，新导入数据是否在旧数据基础上累加?\r\n选[是]在原数据基础上累加；选[否]会先清空原有数据。");
+            const int32_t answer = ui->AskYesNoCancel("数据库中已经存在数据，新导入数据是否在旧数据基础上累加?\r\n选["
+                                                      "是]在原数据基础上累加；选[否]会先清空原有数据。");
             // Only an explicit "否" replaces the month; closing the question is no consent to delete.
             if (answer != 1 && answer != 2) {
                 LoadMonth(nullptr, true);

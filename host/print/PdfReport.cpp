@@ -120,8 +120,7 @@ private:
 
 } // namespace
 
-bool WritePdfReport(const std::string& path, const TPdfReport& report, const TPrintDataSet& data,
-                    std::string& error) {
+bool WritePdfReport(const std::string& path, const TPdfReport& report, const TPrintDataSet& data, std::string& error) {
     namespace fs = std::filesystem;
     const fs::path target = rtl::ToNativePath(path);
     std::error_code ec;

@@ -17,8 +17,7 @@ struct TPdfReport {
 };
 
 // Writes the document to path (through a temporary name); false with the reason in error.
-bool WritePdfReport(const std::string& path, const TPdfReport& report, const TPrintDataSet& data,
-                    std::string& error);
+bool WritePdfReport(const std::string& path, const TPdfReport& report, const TPrintDataSet& data, std::string& error);
 
 // The report's title and captions from the layout file (a line "Title=...") and the data definition (elements
 // Field with the attributes Name and Caption); what a file lacks stays empty.
