@@ -144,7 +144,8 @@ TEST_F(ToolExports, AToolThatIsNotInstalledOpensNothing) {
     for (const auto& line : LogLines())
         if (line.Kind == host::TLogKind::LogW)
             failures.push_back(line.Msg);
-    EXPECT_EQ(failures, std::vector<std::string>({"[ShowImportIncome]“工具箱-个税速录宝-收入信息导入”的工具窗体尚未安装，无法打开！"}));
+    EXPECT_EQ(failures, std::vector<std::string>(
+                            {"[ShowImportIncome]“工具箱-个税速录宝-收入信息导入”的工具窗体尚未安装，无法打开！"}));
 }
 
 TEST_F(ToolExports, AFormTheHostRefusesIsFreed) {
