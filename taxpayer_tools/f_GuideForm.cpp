@@ -31,15 +31,6 @@ TGuideChildFactory FindGuideChild(const std::string& className) {
     return it == r.Factories.end() ? TGuideChildFactory{} : it->second;
 }
 
-// The last windowed child of its parent is painted last and hit first.
-void BringToFront(vcl::TControl& control) {
-    vcl::TWinControl* parent = control.Parent();
-    if (!parent || parent->Controls(parent->ControlCount() - 1) == &control)
-        return;
-    parent->RemoveControl(&control);
-    parent->InsertControl(&control);
-}
-
 // Through the host's UI service; into the log when the host gives none.
 void TellUser(bool error, const std::string& text) {
     rtl::IPtr<host::IUIService> ui;
@@ -53,6 +44,15 @@ void TellUser(bool error, const std::string& text) {
 }
 
 } // namespace
+
+// The last windowed child of its parent is painted last and hit first.
+void BringToFront(vcl::TControl& control) {
+    vcl::TWinControl* parent = control.Parent();
+    if (!parent || parent->Controls(parent->ControlCount() - 1) == &control)
+        return;
+    parent->RemoveControl(&control);
+    parent->InsertControl(&control);
+}
 
 void RegisterGuideChild(const std::string& className, TGuideChildFactory factory) {
     TChildRegistry& r = ChildRegistry();

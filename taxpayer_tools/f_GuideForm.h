@@ -32,6 +32,9 @@ using TGuideChildFactory = std::function<vcl::TForm*(vcl::TComponent* Guide)>;
 void RegisterGuideChild(const std::string& ClassName, TGuideChildFactory Factory);
 bool IsGuideChildRegistered(const std::string& ClassName);
 
+// Puts control in front of its siblings: painted last and hit first.
+void BringToFront(vcl::TControl& Control);
+
 // Builds the message through the host's base functions and dispatches it to Target; Result is not read.
 void SendGuideMessage(vcl::TControl& Target, win::UINT Msg, vcl::TObject* Sender, intptr_t Number);
 

@@ -1,8 +1,11 @@
 #include "host/sysinfo/SysServices.h"
 
 #include "host/basefuncs/BaseFuncs.h"
+#include "host/basefuncs/PrintDataSet.h"
+#include "host/print/PdfReport.h"
 #include "host/sysinfo/Installation.h"
 #include "host/ui/UIScript.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 
@@ -103,7 +106,19 @@ bool THostFuncService::PrintReport(const std::string& layoutFile, const std::str
         errorText = "没有要打印的数据。";
         return false;
     }
-    UIScript().Record("Print", rtl::ExtractFileName(layoutFile), rtl::IntToStr(dataSet->RecordCount()) + "条记录");
+    auto* records = dynamic_cast<TPrintDataSet*>(dataSet);
+    if (!records) {
+        errorText = "打印数据不是宿主的数据集。";
+        return false;
+    }
+    // One document per print, named after the layout and the moment.
+    const std::string stem = rtl::ChangeFileExt(rtl::ExtractFileName(layoutFile), "");
+    const std::string file = CurrentInstallation()->Folder("reports") + "output/" + stem + "_" +
+                             rtl::FormatDateTime("yyyymmddhhnnsszzz", rtl::Now()) + ".pdf";
+    if (!WritePdfReport(file, ReadReportLayout(layoutFile, dataFile), *records, errorText))
+        return false;
+    UIScript().Record("Print", rtl::ExtractFileName(layoutFile),
+                      rtl::IntToStr(dataSet->RecordCount()) + "条记录，已输出到" + file);
     return true;
 }
 

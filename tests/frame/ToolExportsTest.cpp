@@ -139,14 +139,13 @@ TEST_F(ToolExports, AToolThatIsNotInstalledOpensNothing) {
     ASSERT_FALSE(zov::IsToolFormRegistered("ShowImportIncome"));
     const char* param = "";
     ShowImportIncome(HostApp, 1, &param);
-    EXPECT_EQ(ShowViewDetailDlg(HostApp, 1, &param), 0);
     EXPECT_TRUE(host::ModuleLibState().ShownForms.empty());
     std::vector<std::string> failures;
     for (const auto& line : LogLines())
         if (line.Kind == host::TLogKind::LogW)
             failures.push_back(line.Msg);
-    EXPECT_EQ(failures, std::vector<std::string>({"[ShowImportIncome]“工具箱-个税速录宝-收入信息导入”的工具窗体尚未安装，无法打开！",
-                                                  "[ShowViewDetailDlg]“工具箱-全年一次性奖金筹划”的工具窗体尚未安装，无法打开！"}));
+    EXPECT_EQ(failures, std::vector<std::string>(
+                            {"[ShowImportIncome]“工具箱-个税速录宝-收入信息导入”的工具窗体尚未安装，无法打开！"}));
 }
 
 TEST_F(ToolExports, AFormTheHostRefusesIsFreed) {

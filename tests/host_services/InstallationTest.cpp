@@ -117,6 +117,8 @@ TEST_F(Installation, ClientStateGridOptionsAndHostFunctions) {
     base->NewPrintDataSet(data);
     std::string error;
     std::string reports = FSysInfo->GetReportFolder();
+    // The sample installation brings the planning's report files; a missing one is refused.
+    std::filesystem::remove(reports + "nsrjcxxNJXX.rav");
     EXPECT_FALSE(funcs->PrintReport(reports + "nsrjcxxNJXX.rav", reports + "rpt_chdbmx.xml", reports + "PrinterSet.xml",
                                     1, 0, 0, data.get(), nullptr, error, nullptr));
     EXPECT_NE(error.find("nsrjcxxNJXX.rav"), std::string::npos);

@@ -186,7 +186,10 @@ TEST_F(SSCHHandOverTest, PrintingHandsEveryRowToTheHost) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().Kind, "Print");
     EXPECT_EQ(lines.back().Caption, "nsrjcxxNJXX.rav");
-    EXPECT_EQ(lines.back().Text, "3条记录") << "the summary and two employees";
+    // The summary and two employees, in a document the host names.
+    const std::string said = "3条记录，已输出到";
+    ASSERT_EQ(lines.back().Text.rfind(said, 0), 0u) << lines.back().Text;
+    EXPECT_TRUE(std::filesystem::exists(lines.back().Text.substr(said.size())));
 }
 
 TEST_F(SSCHHandOverTest, ThePrintDataHoldsTextsAndAmounts) {

@@ -79,14 +79,14 @@ bool Contains(const std::string& text, const std::string& part) {
 TEST_F(ZovHost, RunsAScriptOnASampleCopyAndWritesItsSnapshot) {
     TRun run =
         Run({"--out", Out(), "--script",
-             WriteScript("open ShowViewDetailDlg\nanswer 取消\nwait 10\nsnap shots/plan.png\nclose\nopen ShowHY\n")});
+             WriteScript("open ShowImportIncome\nanswer 取消\nwait 10\nsnap shots/plan.png\nclose\nopen ShowHY\n")});
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     for (const char* line :
          {"host: 北京示例科技有限公司, pay period 201806",
-          "GetServiceClass(\"zovToolsView\") answers no service class, as expected", "  log enter ShowViewDetailDlg",
-          "  log line  [ShowViewDetailDlg]“工具箱-全年一次性奖金筹划”的工具窗体尚未安装，无法打开！",
-          "  log leave ShowViewDetailDlg", "no tool window opened: 工具箱-全年一次性奖金筹划 is not built yet",
-          "  shell: open https://", "  0301080009 工具箱-全年一次性奖金筹划", "  0402010003 工具箱-衡苑"})
+          "GetServiceClass(\"zovToolsView\") answers no service class, as expected", "  log enter ShowImportIncome",
+          "  log line  [ShowImportIncome]“工具箱-个税速录宝-收入信息导入”的工具窗体尚未安装，无法打开！",
+          "  log leave ShowImportIncome", "no tool window opened: 工具箱-个税速录宝-收入信息导入 is not built yet",
+          "  shell: open https://", "  0402010004 工具箱-个税速录宝-收入信息导入", "  0402010003 工具箱-衡苑"})
         EXPECT_TRUE(Contains(run.Output, line)) << line << "\n" << run.Output;
     gdi::TImage picture = gdi::DecodePng([&] {
         std::ifstream in(Out() + "/shots/plan.png", std::ios::binary);

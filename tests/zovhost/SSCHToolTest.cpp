@@ -1,0 +1,161 @@
+// The bonus planning through its toolbox entry, as a clerk uses it: zovhost on a copy of the sample installation
+// (agent 1, pay period 201806: wages 3500 off, 3 % up to 1500 taxable, 10 % less 105 up to 4500, 20 % less 555
+// up to 9000; the bonus taxed at the rate of a twelfth of it), the sample salary workbook, then the host's items,
+// the exported workbooks and the printed document.
+
+#include "host/excel/ExcelService.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SSCHTool : public rtltest::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        fs::copy(fs::path(ZOV_SOURCE_DIR) / "samples", Path("data"), fs::copy_options::recursive);
+    }
+    // Runs the script on the installation copy; the exit code, the output in Output.
+    int Run(const std::string& script) {
+        Spit(Path("script.zov"), script);
+        std::vector<std::string> args = {std::string(ZOV_BINARY_DIR) + "/apps/zovhost/zovhost",
+                                         "--data",
+                                         Path("data"),
+                                         "--out",
+                                         Path("out"),
+                                         "--script",
+                                         Path("script.zov")};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string out = Path("output.txt");
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        int status = -1;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+            waitpid(pid, &status, 0);
+        posix_spawn_file_actions_destroy(&actions);
+        Output = Slurp(out);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // The agent's stored items of 201806: "code name tax gross" a row, in raw Currency units.
+    std::vector<std::string> StoredItems() {
+        std::vector<std::string> rows;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(Path("data/host.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT ItemCode || ' ' || XM || ' ' || YNSE || ' ' || SRE FROM TaxItems "
+                           "WHERE AgentId = 1 AND Period = '201806' ORDER BY ItemCode, ID",
+                           -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return rows;
+    }
+    bool Shows(const std::string& part) const { return Output.find(part) != std::string::npos; }
+    // A workbook's cells as texts, rows and columns from 0.
+    static std::vector<std::vector<std::string>> Sheet(const std::string& path, int rows, int cols) {
+        auto book = rtl::MakeIntf<host::TExcelService>();
+        std::vector<std::vector<std::string>> out;
+        EXPECT_TRUE(book->OpenFile(path)) << book->GetLastError();
+        rtl::IPtr<host::IFileCells> cells = book->GetActiveSheet()->GetCells();
+        for (int r = 0; r < rows; ++r) {
+            out.emplace_back();
+            for (int c = 0; c < cols; ++c)
+                out.back().push_back(cells->GetCellText(c, r));
+        }
+        return out;
+    }
+    // The text of the one PDF document in the host's report output folder.
+    std::string PrintedText() {
+        std::vector<fs::path> pdfs;
+        for (const auto& e : fs::directory_iterator(Path("data/reports/output")))
+            if (e.path().extension() == ".pdf")
+                pdfs.push_back(e.path());
+        EXPECT_EQ(pdfs.size(), 1u);
+        if (pdfs.size() != 1)
+            return {};
+        const std::string text = Path("printed.txt");
+        const std::string command = "pdftotext -layout '" + pdfs[0].string() + "' '" + text + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return Slurp(text);
+    }
+
+    std::string Output;
+};
+
+const char* const Plan = "open ShowViewDetailDlg\n"
+                         "file {data}/templates/全年奖金筹划_薪酬表.xlsx\n"
+                         "click btnSelectImportFile\n"
+                         "expect lblMsg 文件加载成功！您可以进行第 2 步操作，或直接开始筹划。\n"
+                         "expect frmImportConfig.vstImportRule rows 7\n"
+                         "click btnStartPlan\n"
+                         "wait 300\n"
+                         "expect frmSSCHMain.vstInfoList rows 3\n";
+
+std::string WithData(std::string script, const std::string& data) {
+    for (size_t at; (at = script.find("{data}")) != std::string::npos;)
+        script.replace(at, 6, data);
+    return script;
+}
+
+// Two employees planned from the sample workbook, printed, exported both ways and handed over. 王伟: 8000 and
+// 18001 pay 345 (4500 taxable at 10 %) and 1695.10 (a twelfth 1500.08 at 10 %, 1800.10 - 105); one yuan more
+// wage brings the bonus to 18000 at 3 %: 345.20 + 540 = 885.20, 1154.90 saved. 李芳 (the pension column is
+// not mapped): 5500 and 6000 pay 95 (2000 at 10 %) and 180; 5000.04 and 6499.96 pay 45.00 (150.004 - 105) and
+// 195.00 (6499.96 x 3 %, rounded): 240, 35 saved, the split nearest to the old one at that total.
+TEST_F(SSCHTool, ThePlannedMonthIsPrintedExportedAndHandedOver) {
+    const std::string script = WithData(Plan, Path("data")) +
+                               "click frmSSCHMain.btnPrintDB\n"
+                               "file " +
+                               Path("compare.xls") +
+                               "\nclick frmSSCHMain.btnExportDB\n"
+                               "file " +
+                               Path("detail.xls") +
+                               "\nclick frmSSCHMain.btnExportMX\n"
+                               "click frmSSCHMain.btnImportToDKDJ\n";
+    EXPECT_EQ(Run(script), 0) << Output;
+    EXPECT_TRUE(Shows("本次成功导入2条收入信息。")) << Output;
+    const auto compare = Sheet(Path("compare.xls"), 5, 13);
+    EXPECT_EQ(compare[2],
+              std::vector<std::string>({"", "人数：2", "", "汇总信息：", "13500.00", "13001.04", "24001.00", "24499.96",
+                                        "2315.10", "1125.20", "1189.90", "35185.90", "36375.80"}));
+    EXPECT_EQ(compare[3], std::vector<std::string>({"0001", "王伟", "居民身份证", "11010519680918807X", "8000.00",
+                                                    "8001.00", "18001.00", "18000.00", "2040.10", "885.20", "1154.90",
+                                                    "23960.90", "25115.80"}));
+    EXPECT_EQ(compare[4],
+              std::vector<std::string>({"0002", "李芳", "居民身份证", "110108199802047103", "5500.00", "5000.04",
+                                        "6000.00", "6499.96", "275.00", "240.00", "35.00", "11225.00", "11260.00"}));
+    const auto detail = Sheet(Path("detail.xls"), 5, 7);
+    EXPECT_EQ(detail[2][1], "王伟");
+    EXPECT_EQ(detail[3][1], "李芳");
+    EXPECT_EQ(detail[4][1], "");
+    const std::string printed = PrintedText();
+    for (const char* part : {"全年一次性奖金筹划前后对比明细表", "王伟", "李芳", "人数：2", "第 1 页，共 1 页"})
+        EXPECT_NE(printed.find(part), std::string::npos) << part << "\n" << printed;
+    EXPECT_TRUE(Shows("已输出到")) << Output;
+    EXPECT_EQ(StoredItems(), std::vector<std::string>({"0101 王伟 3452000 80010000", "0101 李芳 450000 50000400",
+                                                       "0103 王伟 5400000 180000000", "0103 李芳 1950000 64999600"}));
+}
+
+} // namespace
