@@ -75,6 +75,14 @@ private:
 
 std::string Serialise(uint32_t note, const TWorkbookData& book) {
     TWriter w;
+    size_t cells = 0;
+    for (const TSheetData& sheet : book.Sheets)
+        for (const TRowData& row : sheet.Rows)
+            cells += row.size() + 1;
+    size_t chars = 0;
+    for (uint32_t i = 0; i < book.TextCount(); ++i)
+        chars += book.Text(i).size() + 4;
+    w.Out.reserve(64 + cells * 15 + chars);
     w.Put(note);
     w.Put(book.ActiveSheet);
     w.Put(uint32_t(book.TextCount()));
