@@ -59,7 +59,7 @@ void StartServiceLibrary(const std::filesystem::path& logFile) {
     win::WNDCLASS wc;
     wc.style = win::CS_GLOBALCLASS;
     // The class is never made into a window: its window-procedure field only carries the table's address.
-    wc.lpfnWndProc = reinterpret_cast<win::WNDPROC>(&Entries);
+    wc.lpfnWndProc = reinterpret_cast<win::WNDPROC>(const_cast<TServiceFactoryEntries*>(&Entries));
     wc.hInstance = LibraryInstance();
     wc.lpszClassName = SERVICE_FACTORY_CLASS_NAME;
     win::RegisterClass(wc);

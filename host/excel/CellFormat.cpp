@@ -99,6 +99,10 @@ std::string FormatPlainNumber(double value) {
 std::string FormatSerial(double serial, TNumberShow show) {
     if (!std::isfinite(serial))
         return "#NUM!";
+    // A date before the calendar's first day or after 9999-12-31 names no day: it shows as the number it is.
+    constexpr double LastSerial = 2958466;
+    if (show == TNumberShow::Plain || serial < 0 || serial >= LastSerial)
+        return FormatPlainNumber(serial);
     int64_t days = int64_t(std::floor(serial));
     int64_t seconds = std::llround((serial - double(days)) * 86400.0);
     if (seconds >= 86400) {

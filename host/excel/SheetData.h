@@ -71,6 +71,7 @@ public:
 
     uint32_t AddText(std::string_view text);
     std::string_view Text(uint32_t index) const;
+    size_t TextCount() const { return FSpans.size(); }
     uint16_t AddStyle(const TCellStyle& style);
     const TCellStyle& Style(uint16_t index) const { return FStyles[index]; }
     size_t StyleCount() const { return FStyles.size(); }

@@ -2,6 +2,7 @@
 // own document model is not used, so no cell is held twice.
 
 #include "host/excel/CellFormat.h"
+#include "host/excel/IsolatedRead.h"
 #include "host/excel/OfficeConverter.h"
 #include "host/excel/WorkbookReaders.h"
 #include "host/excel/XlsxPackage.h"
@@ -485,24 +486,29 @@ void ReadPackage(const std::string& path, const TXlsxPackageInfo& package, TWork
 } // namespace
 
 void ReadXlsx(const std::string& path, TWorkbookData& book) {
-    try {
-        TTempFolder temp;
-        const TXlsxPackageInfo package = InspectXlsxPackage(path, temp.Path());
-        // Formulas stored without their values are computed by LibreOffice, whose workbook then holds every
-        // value; without it those cells stay empty.
-        if (package.UncachedFormulas > 0)
-            if (const std::string office = OfficeProgram(); !office.empty()) {
-                const auto computed = ConvertWithOffice(office, path, "xlsx", "Calc MS Excel 2007 XML", temp);
-                const TXlsxPackageInfo again = InspectXlsxPackage(computed.string(), temp.Path());
-                if (again.UncachedFormulas == 0)
-                    return ReadPackage(again.Repaired.value_or(computed).string(), again, book);
-            }
-        ReadPackage(package.Repaired ? package.Repaired->string() : path, package, book);
-    } catch (const rtl::Exception&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw rtl::Exception(e.what());
-    }
+    TTempFolder temp;
+    // Formulas stored without their values are computed by LibreOffice, whose workbook then holds every value;
+    // without it those cells stay empty. A child reads each file (see IsolatedRead.h) and answers NotComputed,
+    // reading nothing, when the workbook should be computed first or its computed copy still lacks values.
+    enum : uint32_t { Read, NotComputed };
+    const auto readFile = [&](const std::string& file, bool computed) {
+        return ReadIsolated(
+            [&](TWorkbookData& into) -> uint32_t {
+                const TXlsxPackageInfo package = InspectXlsxPackage(file, temp.Path());
+                if (computed && package.UncachedFormulas > 0)
+                    return NotComputed;
+                ReadPackage(package.Repaired ? package.Repaired->string() : file, package, into);
+                return Read;
+            },
+            book);
+    };
+    const std::string office = OfficeProgram();
+    if (readFile(path, !office.empty()) == Read)
+        return;
+    const auto computed = ConvertWithOffice(office, path, "xlsx", "Calc MS Excel 2007 XML", temp);
+    if (readFile(computed.string(), true) == Read)
+        return;
+    readFile(path, false);
 }
 
 } // namespace host::excel

@@ -148,11 +148,16 @@ std::string DeclaredEncoding(std::string_view bytes) {
     if (!bytes.starts_with("<?xml"))
         return std::string();
     std::string_view decl = bytes.substr(0, bytes.find("?>"));
+    // the attribute itself, not a longer name that ends in it
     std::size_t at = decl.find("encoding");
+    while (at != std::string_view::npos && decl.find_first_of(" \t\r\n", at - 1) != at - 1)
+        at = decl.find("encoding", at + 1);
     if (at == std::string_view::npos)
         return std::string();
-    std::size_t quote = decl.find_first_of("\"'", at);
-    if (quote == std::string_view::npos)
+    std::size_t eq = decl.find_first_not_of(" \t\r\n", at + 8);
+    std::size_t quote =
+        eq == std::string_view::npos || decl[eq] != '=' ? eq : decl.find_first_not_of(" \t\r\n", eq + 1);
+    if (quote == std::string_view::npos || eq == quote || (decl[quote] != '"' && decl[quote] != '\''))
         return std::string();
     std::size_t end = decl.find(decl[quote], quote + 1);
     if (end == std::string_view::npos)
@@ -202,10 +207,19 @@ std::string TXMLDocument::Encoding() {
 }
 
 std::string TXMLDocument::SaveToXML() {
-    // The text is written in UTF-8 whatever the document was read from, so a declaration must not say otherwise.
-    pugi::xml_attribute encoding = Declaration(FDOM).attribute("encoding");
-    if (encoding && !rtl::SameText(encoding.value(), "UTF-8"))
-        encoding.set_value("UTF-8");
+    // The text is written in UTF-8 whatever the document was read from, and says so: a file that declares nothing
+    // and holds a byte that is not UTF-8 would be read back as the Chinese code page.
+    pugi::xml_node decl = Declaration(FDOM);
+    if (!decl) {
+        decl = FDOM.prepend_child(pugi::node_declaration);
+        decl.append_attribute("version").set_value("1.0");
+    }
+    pugi::xml_attribute encoding = decl.attribute("encoding");
+    if (!encoding)
+        encoding = decl.insert_attribute_after("encoding", decl.attribute("version"));
+    if (!encoding)
+        encoding = decl.append_attribute("encoding");
+    encoding.set_value("UTF-8");
     std::ostringstream out;
     FDOM.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
     return out.str();

@@ -48,6 +48,13 @@ TEST(CellFormat, SerialsShowAsDatesAndTimes) {
         {0.5, TNumberShow::Time, "12:00:00"},
         {43905.999999999, TNumberShow::Date, "2020-03-16"}, // less than half a second before midnight
         {43905.25, TNumberShow::Plain, "43905.25"},
+        {2958465, TNumberShow::Date, "9999-12-31"},
+        // outside the calendar, and beyond what a 64-bit count of days holds (a fuzzed workbook's 1e+20)
+        {2958466, TNumberShow::Date, "2958466"},
+        {-1, TNumberShow::DateTime, "-1"},
+        {1e20, TNumberShow::Date, "100000000000000000000"},
+        {1e20, TNumberShow::Plain, "100000000000000000000"},
+        {-1e5, TNumberShow::Time, "-100000"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(host::excel::FormatSerial(c.serial, c.show), c.text) << c.serial;

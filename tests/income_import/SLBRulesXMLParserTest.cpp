@@ -123,8 +123,9 @@ TEST_F(ImportRulesFile, TwoFileRuleSetReadsBackUnchanged) {
     EXPECT_EQ(Slurp(Path("again.xml")), written);
 }
 
-TEST(ImportRules, NewRulesSaveAsADeclarationAndAnEmptyElement) {
-    EXPECT_EQ(NewImportRules()->OwnerDocument()->SaveToXML(), "<?xml version=\"1.0\"?>\n<ImportRules />\n");
+TEST(ImportRules, NewRulesSaveAsAUtf8DeclarationAndAnEmptyElement) {
+    EXPECT_EQ(NewImportRules()->OwnerDocument()->SaveToXML(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ImportRules />\n");
 }
 
 TEST(ImportRules, MissingValuesAreAddedEmptyAndIntegersHaveNoDefault) {
@@ -194,6 +195,24 @@ TEST_F(ImportRulesFile, LoadRefusesBrokenFilesAndOtherDocuments) {
     EXPECT_THROW(LoadImportRules(RulesPath()), xmldoc::EDOMParseError);
     Spit(RulesPath(), "<?xml version=\"1.0\"?><Other/>");
     EXPECT_THROW(LoadImportRules(RulesPath()), xmldoc::EXMLDocError);
+}
+
+// A file that a stray byte damaged, and one with an element whose name ends in "encoding": both keep their
+// captions through a save and the next load.
+TEST_F(ImportRulesFile, SavedRulesLoadBackWithTheirCaptions) {
+    const char* const files[] = {
+        "\xEF\xBB\xBF<?xml version=\"1.0\" e\xFF\xFEoding=\"GBK\"?><ImportRules><Files><File><FileBm>工资表</FileBm>"
+        "</File></Files></ImportRules>",
+        "<?xml version=\"1.0\" xencoding=\"GBK\"?><ImportRules><Files><File><FileBm>工资表</FileBm></File></Files>"
+        "</ImportRules>",
+    };
+    for (const char* text : files) {
+        Spit(RulesPath(), text);
+        auto rules = LoadImportRules(RulesPath());
+        ASSERT_EQ(rules->GetFiles()->GetFile(0)->GetFileBm(), "工资表") << text;
+        SaveImportRules(RulesPath(), rules);
+        EXPECT_EQ(LoadImportRules(RulesPath())->GetFiles()->GetFile(0)->GetFileBm(), "工资表") << text;
+    }
 }
 
 } // namespace

@@ -76,9 +76,10 @@ TEST(XMLNode, ReadingAMissingChildOrAttributeAddsItEmpty) {
     EXPECT_EQ(a->AttributeNodes()->Nodes("X")->Text(), "");
     root->ChildNodes()->Nodes("B")->SetText("7");
     EXPECT_EQ(root->ChildNodes()->Nodes("B")->NodeValue(), std::optional<std::string>("7"));
-    EXPECT_EQ(doc->SaveToXML(), "<?xml version=\"1.0\"?>\n<Root>\n  <A X=\"\" />\n  <B>7</B>\n</Root>\n");
+    EXPECT_EQ(doc->SaveToXML(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root>\n  <A X=\"\" />\n  <B>7</B>\n</Root>\n");
     EXPECT_EQ(doc->Version(), "1.0");
-    EXPECT_EQ(doc->Encoding(), "");
+    EXPECT_EQ(doc->Encoding(), "UTF-8"); // as saved
 }
 
 TEST(XMLNode, ChildListDeletesRemovesAndInserts) {
@@ -96,7 +97,7 @@ TEST(XMLNode, ChildListDeletesRemovesAndInserts) {
     EXPECT_EQ(list->IndexOf(list->FindNode("C")), 1);
     EXPECT_THROW(list->Get(3), rtl::EListError);
     list->Clear();
-    EXPECT_EQ(doc->SaveToXML(), "<?xml version=\"1.0\"?>\n<R />\n");
+    EXPECT_EQ(doc->SaveToXML(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R />\n");
 }
 
 } // namespace
