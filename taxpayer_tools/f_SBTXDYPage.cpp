@@ -5,6 +5,7 @@
 #include "frame/f_SimAdoQuery.h"
 #include "frame/f_ToolExports.h"
 #include "platform/hostapi/ModuleLib.h"
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,11 @@ const char* const AgencyAppType = "10";
 // Texts of the account database come back as UTF-8; the field object is shared, so each value is read at once.
 std::string FieldText(TSimAdoQuery& query, int32_t index) {
     return query.GetField(index).AsString();
+}
+
+// The values are the user's (his MAC addresses, mobile, companies): the log keeps their keys and lengths only.
+void LogLength(const char* key, const std::string& value) {
+    LogMessage(std::string(key) + ": " + std::to_string(value.size()) + " bytes");
 }
 
 } // namespace
@@ -82,7 +88,7 @@ std::string SBTXDYCompanysJson(const TSBTXDYUser& user, const std::vector<TSBTXD
 }
 
 std::string EncodeSBTXDYValue(const std::string& text) {
-    return UrlEncodeStr(Base64EncodeStr(text));
+    return UrlEncodeStr(Base64EncodeStr(rtl::Utf8ToGbk(text)));
 }
 
 std::string TSBTXDYPage::BuildUrl() const {
@@ -96,26 +102,26 @@ std::string TSBTXDYPage::BuildUrl() const {
 
     host::TCompanyInfoRec company;
     host::GetCurCompanyInfo(company);
-    LogMessage("areaId:" + company.AreaId);
+    LogLength("areaId", company.AreaId);
 
     std::string dlqd = GetParamStrValue(FParamText, "dlqd");
     if (dlqd.empty())
         dlqd = SBTXDY_DEFAULT_DLQD;
-    LogMessage("dlqd:" + dlqd);
+    LogLength("dlqd", dlqd);
 
     std::string mac;
     host::GetPhysicalMacAddressListStr(mac);
-    LogMessage("mac:" + mac);
+    LogLength("mac", mac);
 
     const std::string json = SBTXDYCompanysJson(user, companies);
-    LogMessage("companys:" + json);
+    LogLength("companys", json);
 
-    // The title is percent-encoded like the other values, so that the address holds no raw non-ASCII bytes;
-    // the page reads the same text.
+    // The title is percent-encoded from UTF-8, as a browser sends the query's non-ASCII text.
     std::string url = base + "?areaId=" + EncodeSBTXDYValue(company.AreaId) + "&dlqd=" + EncodeSBTXDYValue(dlqd) +
                       "&mac=" + EncodeSBTXDYValue(mac) + "&companys=" + EncodeSBTXDYValue(json) +
                       "&title=" + UrlEncodeStr(SBTXDY_TITLE);
-    LogMessage(std::string(SBTXDY_TITLE) + "url:" + url);
+    // The base address is the installation's; the query carries the user's data and is not logged.
+    LogMessage(std::string(SBTXDY_TITLE) + "url:" + base + " (" + std::to_string(url.size()) + " bytes)");
     return url;
 }
 

@@ -44,7 +44,8 @@ TSBTXDYUser ReadSBTXDYUser();
 std::vector<TSBTXDYCompany> ReadSBTXDYCompanies();
 // A compact JSON array, one object per company with the user's name and mobile in each; "[]" for no company.
 std::string SBTXDYCompanysJson(const TSBTXDYUser& User, const std::vector<TSBTXDYCompany>& Companies);
-// A value as the page reads it: its UTF-8 text in Base64, percent-encoded.
+// A value as the page reads it: its text in the host's code page (GBK) in Base64, percent-encoded; a character
+// that GBK lacks is sent as '?'.
 std::string EncodeSBTXDYValue(const std::string& Text);
 
 class TSBTXDYPage {
@@ -55,8 +56,8 @@ public:
     const std::string& ParamText() const { return FParamText; }
     int32_t Arg() const { return FArg; }
 
-    // The page's address, built anew from the host's current data; each value is logged as it is read. Raises
-    // rtl::Exception when the base address is no web address.
+    // The page's address, built anew from the host's current data; each value's length is logged as it is read.
+    // Raises rtl::Exception when the base address is no web address.
     std::string BuildUrl() const;
     // Builds the address and embeds the page in pnlWEB. A failure is logged under "[ShowSMSForm]" and leaves the
     // panel empty, as does a host program without a browser.

@@ -97,6 +97,8 @@ RTL_PUBLISHED(Tfrm_TaxChanger) {
     reg.Method("btnHZMouseLeave", &F::btnHZMouseLeave);
     reg.Method("edtTaxNoKeyPress", &F::edtTaxNoKeyPress);
     reg.Method("vstInfoGetText", &F::vstInfoGetText);
+    reg.Method("vstInfoHeaderDrawQueryElements", &F::vstInfoHeaderDrawQueryElements);
+    reg.Method("vstInfoAdvancedHeaderDraw", &F::vstInfoAdvancedHeaderDraw);
 }
 
 Tfrm_TaxChanger::Tfrm_TaxChanger(vcl::TComponent* owner) : TCustomFormZOV(owner) {
@@ -202,6 +204,24 @@ void Tfrm_TaxChanger::vstInfoGetText(vt::TBaseVirtualTree*, vt::PVirtualNode nod
                                      vt::TVSTTextType, std::string& cellText) {
     rtl::IPtr<host::ITaxChangerInfo> info = FInfos ? FInfos->GetInfo(static_cast<int32_t>(node->Index)) : nullptr;
     cellText = info ? FService->GetFieldText(info.get(), column) : std::string();
+}
+
+void Tfrm_TaxChanger::vstInfoHeaderDrawQueryElements(vt::TVTHeader*, vt::THeaderPaintInfo&,
+                                                     vt::THeaderPaintElements& elements) {
+    elements = {vt::hpeBackground};
+}
+
+// One flat fill with a raised inner edge on the right and bottom; the header writes the captions over it.
+void Tfrm_TaxChanger::vstInfoAdvancedHeaderDraw(vt::TVTHeader*, vt::THeaderPaintInfo& info,
+                                                const vt::THeaderPaintElements& elements) {
+    if (!elements.Contains(vt::hpeBackground) || !info.TargetCanvas)
+        return;
+    gdi::TCanvas& canvas = *info.TargetCanvas;
+    gdi::TRect r = info.PaintRectangle;
+    canvas.Brush().SetColor(TAX_CHANGER_HEADER_COLOR);
+    canvas.Brush().SetStyle(gdi::bsSolid);
+    canvas.FillRect(r);
+    gdi::DrawEdge(canvas.Handle(), &r, gdi::BDR_RAISEDINNER, gdi::BF_RIGHT | gdi::BF_BOTTOM);
 }
 
 void Tfrm_TaxChanger::rbHZFSClick(vcl::TObject* sender) {

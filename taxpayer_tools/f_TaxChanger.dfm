@@ -182,8 +182,10 @@ inherited frm_TaxChanger: Tfrm_TaxChanger
         Height = 180
         DefaultNodeHeight = 23
         Header.Height = 25
-        Header.Options = [hoColumnResize, hoVisible]
+        Header.Options = [hoColumnResize, hoOwnerDraw, hoVisible]
+        OnAdvancedHeaderDraw = vstInfoAdvancedHeaderDraw
         OnGetText = vstInfoGetText
+        OnHeaderDrawQueryElements = vstInfoHeaderDrawQueryElements
       end
     end
   end

@@ -16,6 +16,8 @@ namespace zov {
 std::string TaxChangeConfirmText(host::ITaxChangerInfo& Info);
 // The key filter of the new tax number and agent code: editing keys, '-', digits and 'A' to 'z'.
 bool TaxNoKeyAllowed(char Key);
+// The fill of the history grid's header cells.
+constexpr gdi::TColor TAX_CHANGER_HEADER_COLOR = 16773860;
 
 class Tfrm_TaxChanger : public TCustomFormZOV {
     RTL_DECLARE_PUBLISHED(Tfrm_TaxChanger, TCustomFormZOV);
@@ -60,6 +62,10 @@ public:
     void edtTaxNoKeyPress(vcl::TObject* Sender, char& Key);
     void vstInfoGetText(vt::TBaseVirtualTree* Sender, vt::PVirtualNode Node, vt::TColumnIndex Column,
                         vt::TVSTTextType TextType, std::string& CellText);
+    void vstInfoHeaderDrawQueryElements(vt::TVTHeader* Sender, vt::THeaderPaintInfo& PaintInfo,
+                                        vt::THeaderPaintElements& Elements);
+    void vstInfoAdvancedHeaderDraw(vt::TVTHeader* Sender, vt::THeaderPaintInfo& PaintInfo,
+                                   const vt::THeaderPaintElements& Elements);
 
 protected:
     void DoInit() override;

@@ -173,6 +173,8 @@ THostSession::THostSession(const TSessionOptions& options, std::ostream& out) : 
     state.MainFrame = FMainFrame->Handle();
     state.AppPath = installation->BaseFolder();
     state.CurSubAppCode = SubAppCode;
+    // The account database behind "UxAccountMainCon", which the filing-reminder page reads.
+    host::OpenInstallationConnections(installation->BaseFolder());
     // A stand-in host opens no browser; what the module asked the shell for is printed.
     win::SetShellExecuteLaunches(false);
     win::ClearShellExecuteCalls();

@@ -1,7 +1,10 @@
 #include "host/mainframe/MainFrame.h"
 #include "platform/hostapi/WebBrowser.h"
+#include "platform/vcl/Edits.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Module.h"
+#include "platform/win/Shell.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowClass.h"
@@ -33,6 +36,22 @@ struct TEmbeds {
 TEmbeds& Embeds() {
     static TEmbeds embeds;
     return embeds;
+}
+
+// The stand-in's page: the address it was asked to show, filling the panel as the browser would. Showing again
+// replaces it.
+void ShowAddress(vcl::TPanel& parent, const std::string& url) {
+    auto* page = dynamic_cast<vcl::TMemo*>(parent.FindComponent(BROWSER_PAGE_NAME));
+    if (!page) {
+        page = new vcl::TMemo(&parent);
+        page->SetName(BROWSER_PAGE_NAME);
+        page->SetParent(&parent);
+        page->SetAlign(vcl::alClient);
+        page->SetBorderStyle(vcl::bsNone);
+        page->SetReadOnly(true);
+        page->SetWordWrap(true);
+    }
+    page->SetText(url);
 }
 
 } // namespace
@@ -104,11 +123,18 @@ void ClearBrowserEmbeds() {
 
 } // namespace host
 
-// The host executable's export: the module finds it by name in the running program. The stand-in embeds nothing;
-// it keeps what it was asked to show.
+// The host executable's export: the module finds it by name in the running program. The stand-in embeds no
+// browser: it keeps what it was asked to show, shows the address in the panel and has the desktop's browser open it
+// through the shell's "open" (which only records it where launching is off: tests, zovhost).
 extern "C" __attribute__((visibility("default"))) void
 IncMultiProcWebBrowser(vcl::TPanel* parent, const char* url, bool flag, const char* options, int32_t a, int32_t b) {
     static_assert(std::is_same_v<decltype(&IncMultiProcWebBrowser), host::TIncMultiProcWebBrowser>);
-    std::lock_guard lock(host::Embeds().Lock);
-    host::Embeds().Calls.push_back({parent, url ? url : "", flag, options ? options : "", a, b});
+    const std::string address = url ? url : "";
+    {
+        std::lock_guard lock(host::Embeds().Lock);
+        host::Embeds().Calls.push_back({parent, address, flag, options ? options : "", a, b});
+    }
+    if (parent)
+        host::ShowAddress(*parent, address);
+    win::ShellExecute(nullptr, "open", address, "", "", win::SW_SHOWNORMAL);
 }

@@ -59,6 +59,9 @@ private:
     std::vector<TFrameCopyData> FCopyData;
 };
 
+// The name of the read-only memo in which the stand-in browser shows its address inside the panel it was given.
+constexpr const char* BROWSER_PAGE_NAME = "BrowserPage";
+
 // What the host's "IncMultiProcWebBrowser" export was asked to show.
 struct TBrowserEmbed {
     void* Parent = nullptr;

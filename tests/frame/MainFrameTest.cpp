@@ -1,6 +1,7 @@
 #include "host/mainframe/MainFrame.h"
 #include "frame/f_MainFrame.h"
 #include "host/modulelib/ModuleLibState.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Window.h"
@@ -139,7 +140,8 @@ TEST_F(MainFrame, TheSubApplicationIsTheOneOfThisModuleFileOrElseTheCurrentOne) 
 
 TEST_F(MainFrame, TheBrowserIsEmbeddedThroughTheRunningProgramsExport) {
     host::ClearBrowserEmbeds();
-    auto* panel = reinterpret_cast<vcl::TPanel*>(0x4400);
+    vcl::TPanel owner(nullptr);
+    auto* panel = &owner;
     EXPECT_TRUE(zov::EmbedMultiProcWebBrowser(panel, "https://example.invalid/", false, "Title=申报提醒订阅", 0, 0));
     auto calls = host::BrowserEmbeds();
     ASSERT_EQ(calls.size(), 1u);

@@ -1,5 +1,6 @@
 #include "host/mainframe/MainFrame.h"
 #include "platform/hostapi/WebBrowser.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Module.h"
 #include "platform/win/Threads.h"
@@ -88,7 +89,8 @@ TEST(MainFrame, TheBrowserExportKeepsWhatItWasAskedToShow) {
     auto embed = reinterpret_cast<host::TIncMultiProcWebBrowser>(
         win::GetProcAddress(win::GetModuleHandle(""), host::INC_MULTI_PROC_WEB_BROWSER));
     ASSERT_NE(embed, nullptr) << "exported by name from the running program";
-    auto* panel = reinterpret_cast<vcl::TPanel*>(0x5000);
+    vcl::TPanel owner(nullptr);
+    auto* panel = &owner;
     embed(panel, "https://example.invalid/remind", false, "Title=申报提醒订阅", 0, 0);
     auto calls = host::BrowserEmbeds();
     ASSERT_EQ(calls.size(), 1u);

@@ -1,14 +1,20 @@
 // The filing-reminder page on a copy of the sample installation: its account database behind "UxAccountMainCon".
+// The page reads its values in the host's code page (GBK), and the log must hold none of the user's data.
 
 #include "host/database/DBConnection.h"
 #include "host/mainframe/MainFrame.h"
 #include "host/modulelib/ModuleLibState.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/vcl/Edits.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/win/Shell.h"
 #include "taxpayer_tools/f_SBTXDYPage.h"
 #include "tests/frame/FrameTesting.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -64,7 +70,10 @@ struct TPageAddress {
                 return v;
         return "<missing>";
     }
-    std::string Decoded(const std::string& key) const { return Base64Decode(PercentDecode(Value(key))); }
+    // The value's text, read from the code page the page expects.
+    std::string Decoded(const std::string& key) const {
+        return rtl::GbkToUtf8(Base64Decode(PercentDecode(Value(key))));
+    }
 };
 
 TPageAddress SplitAddress(const std::string& url) {
@@ -119,7 +128,7 @@ protected:
     // Shows the page as its form does and answers the one address embedded.
     std::string ShowPage(const std::string& paramText) {
         zov::TSBTXDYPage page(paramText, 7);
-        page.ShowSMSForm(FPanel);
+        page.ShowSMSForm(FPanel.get());
         auto calls = host::BrowserEmbeds();
         EXPECT_EQ(calls.size(), 1u);
         return calls.empty() ? std::string() : calls[0].Url;
@@ -133,7 +142,7 @@ protected:
 
     rtltest::TTempDir FTemp{"sbtxdy"};
     std::string FDir = FTemp.Folder();
-    vcl::TPanel* FPanel = reinterpret_cast<vcl::TPanel*>(0x5100);
+    std::unique_ptr<vcl::TPanel> FPanel = std::make_unique<vcl::TPanel>(nullptr);
 };
 
 TEST_F(SBTXDYPage, TheSampleAccountGivesTheAddressOfItsUserAndOpenCompanies) {
@@ -141,7 +150,7 @@ TEST_F(SBTXDYPage, TheSampleAccountGivesTheAddressOfItsUserAndOpenCompanies) {
     std::string url = ShowPage("dlqd=ABC;");
     auto calls = host::BrowserEmbeds();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].Parent, FPanel);
+    EXPECT_EQ(calls[0].Parent, FPanel.get());
     EXPECT_FALSE(calls[0].Flag);
     EXPECT_EQ(calls[0].Options, "Title=申报提醒订阅");
     EXPECT_EQ(calls[0].A, 0);
@@ -157,17 +166,47 @@ TEST_F(SBTXDYPage, TheSampleAccountGivesTheAddressOfItsUserAndOpenCompanies) {
     EXPECT_EQ(address.Value("dlqd"), "QUJD");
     EXPECT_EQ(address.Value("mac"), "MDAtMUEtMkItM0MtNEQtNUUsMDAtMUEtMkItM0MtNEQtNUY%3D");
     EXPECT_EQ(address.Decoded("companys"), SampleCompanysJson) << "the company of the closed group is left out";
+    EXPECT_EQ(Base64Decode(PercentDecode(address.Value("companys"))), rtl::Utf8ToGbk(SampleCompanysJson))
+        << "GBK bytes, not UTF-8";
     EXPECT_EQ(address.Value("title"), "%E7%94%B3%E6%8A%A5%E6%8F%90%E9%86%92%E8%AE%A2%E9%98%85");
 
+    // The log keeps each value's key and length (in UTF-8 bytes) and the base address, never the values.
     auto messages = Messages();
     auto has = [&](const std::string& line) {
         return std::find(messages.begin(), messages.end(), line) != messages.end();
     };
-    EXPECT_TRUE(has("areaId:110105"));
-    EXPECT_TRUE(has("dlqd:ABC"));
-    EXPECT_TRUE(has(std::string("mac:") + SampleMac));
-    EXPECT_TRUE(has(std::string("companys:") + SampleCompanysJson));
-    EXPECT_TRUE(has("申报提醒订阅url:" + url));
+    EXPECT_TRUE(has("areaId: 6 bytes"));
+    EXPECT_TRUE(has("dlqd: 3 bytes"));
+    EXPECT_TRUE(has("mac: 35 bytes"));
+    EXPECT_TRUE(has("companys: " + std::to_string(std::string(SampleCompanysJson).size()) + " bytes"));
+    EXPECT_TRUE(has("申报提醒订阅url:https://sbtx.example.cn/zsgzt/sstx/#!/app/index (" + std::to_string(url.size()) +
+                    " bytes)"));
+    for (const std::string& line : messages)
+        for (const char* secret : {"110105", "ABC", "00-1A-2B", "王小明", "13800010001", "91110105MA01SAMPLE",
+                                   "北京示例", "10111050000000001", "MTEwMTA1", "QUJD"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << "logged in clear: " << line;
+}
+
+TEST_F(SBTXDYPage, TheStandInBrowserShowsTheAddressInThePanelAndHandsItToTheShell) {
+    OpenAccountDatabase();
+    win::ClearShellExecuteCalls();
+    std::string url = ShowPage("");
+    auto* page = dynamic_cast<vcl::TMemo*>(FPanel->FindComponent(host::BROWSER_PAGE_NAME));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->Text(), url);
+    EXPECT_EQ(page->Parent(), FPanel.get());
+    auto shell = win::ShellExecuteCalls();
+    ASSERT_EQ(shell.size(), 1u);
+    EXPECT_EQ(shell[0].Operation, "open");
+    EXPECT_EQ(shell[0].File, url);
+
+    // Showing again replaces the page rather than stacking a second one.
+    host::ClearBrowserEmbeds();
+    SetPageParam("https://sms.example.org/page/#!/app/index");
+    std::string again = ShowPage("");
+    EXPECT_EQ(FPanel->ControlCount(), 1);
+    EXPECT_EQ(page->Text(), again);
+    win::ClearShellExecuteCalls();
 }
 
 TEST_F(SBTXDYPage, TheAccountDatabaseIsBuiltOnceFromTheInstallationsScripts) {
@@ -251,21 +290,24 @@ TEST_F(SBTXDYPage, ABaseAddressThatIsNoWebAddressOpensNothing) {
     OpenAccountDatabase();
     SetPageParam("file:///etc/passwd");
     zov::TSBTXDYPage page("", 0);
-    page.ShowSMSForm(FPanel);
+    page.ShowSMSForm(FPanel.get());
     EXPECT_TRUE(host::BrowserEmbeds().empty());
     auto messages = Messages();
     EXPECT_NE(std::find(messages.begin(), messages.end(), "[ShowSMSForm]申报提醒订阅地址不是网址：file:///etc/passwd"),
               messages.end());
 }
 
-TEST(SBTXDYValues, ChineseTextIsSentAsUtf8InBase64PercentEncoded) {
+TEST(SBTXDYValues, TextIsSentInTheHostsCodePageInBase64PercentEncoded) {
+    // Expected values: the text through iconv -t GBK | base64, then '+', '/' and '=' percent-encoded.
     const struct {
         const char* Text;
         const char* Encoded;
     } cases[] = {
-        {"申报提醒订阅", "55Sz5oql5o%2BQ6YaS6K6i6ZiF"},
-        {"王小明", "546L5bCP5piO"},
+        {"申报提醒订阅", "yeqxqMzh0NG2qdTE"},
+        {"王小明", "zfXQocP3"},
+        {"北京示例科技有限公司", "sbG%2Bqcq%2BwP2%2Fxry809DP3rmry74%3D"},
         {"DKDJ2.1zov", "REtESjIuMXpvdg%3D%3D"},
+        {"\xF0\x9F\x98\x80", "Pw%3D%3D"}, // a character GBK lacks goes as '?'
         {"", ""},
     };
     for (const auto& c : cases)

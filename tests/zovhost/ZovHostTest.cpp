@@ -305,4 +305,17 @@ TEST_F(ZovHost, TheTaxNumberChangesOnlineAndAFailedManualChangeStaysInTheHistory
     At(o, "  ui: Info [提示] 新税号[91110105MA02SAMPLE]已被扣缴义务人[北京示例咨询有限公司]使用，换证失败。\n");
 }
 
+TEST_F(ZovHost, TheFilingReminderPageShowsItsAddressAndLogsNoPersonalData) {
+    TRun run = Run({"--out", Out(), "--script", WriteScript("open ShowSBDYTX dlqd=ABC;\nwait 100\ndump\nclose\n")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    const std::string& o = run.Output;
+    // The companies of the account database are in the address (an empty list would be "W10%3D").
+    const std::string address = "https://sbtx.example.cn/zsgzt/sstx/#!/app/index?areaId=&dlqd=QUJD&mac=&companys=W3si";
+    EXPECT_LT(At(o, "  log line  dlqd: 3 bytes\n"), At(o, "  shell: open " + address));
+    At(o, "BrowserPage  TMemo  \"" + address);
+    At(o, "  0402010002 工具箱-申报提醒订阅\n");
+    for (const char* secret : {"13800010001", "王小明", "91110105MA01SAMPLE", "dlqd:ABC"})
+        EXPECT_FALSE(Contains(o, secret)) << secret << "\n" << o;
+}
+
 } // namespace
