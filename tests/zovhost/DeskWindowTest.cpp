@@ -143,6 +143,16 @@ protected:
         TempDirTest::TearDown();
     }
 
+    // The shown window named zovhost, once the X server answers for it: a window a toolkit makes and replaces while
+    // it sets up (as SDL may under load) is not taken.
+    static std::string FindWindow() {
+        std::string id = Output("xdotool search --onlyvisible --name '^zovhost$' 2>/dev/null");
+        id = id.substr(0, id.find('\n'));
+        if (id.empty() || std::system(("xdotool getwindowgeometry " + id + " >/dev/null 2>&1").c_str()) != 0)
+            return {};
+        return id;
+    }
+
     // Starts zovhost --window and answers its X window once it shows.
     std::string OpenWindow(std::vector<std::string> args = {}) {
         args.insert(args.begin(), {ZovHostProgram, "--window", "--out", Path("window-out")});
@@ -150,18 +160,25 @@ protected:
         // (their module is gone by then); the headless runs and the input tests stay under it.
         setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
         FHost = Spawn(args, Path("window.txt"));
-        for (int i = 0; i < 100; ++i) {
-            std::string id = Output("xdotool search --onlyvisible --name '^zovhost$' 2>/dev/null");
-            if (!id.empty())
-                return id.substr(0, id.find('\n'));
+        for (int i = 0; i < 200; ++i) {
+            if (std::string id = FindWindow(); !id.empty())
+                return id;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         ADD_FAILURE() << "no window showed:\n" << Slurp(Path("window.txt"));
         return {};
     }
 
+    // The window to act on: the one given while the server knows it, else the one showing now.
+    static std::string Current(const std::string& window) {
+        if (std::system(("xdotool getwindowgeometry " + window + " >/dev/null 2>&1").c_str()) == 0)
+            return window;
+        const std::string now = FindWindow();
+        return now.empty() ? window : now;
+    }
+
     void Click(const std::string& window, int x, int y) {
-        ASSERT_EQ(std::system(("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+        ASSERT_EQ(std::system(("xdotool mousemove --window " + Current(window) + " " + std::to_string(x) + " " +
                                std::to_string(y) + " click 1")
                                   .c_str()),
                   0);
@@ -169,7 +186,7 @@ protected:
 
     gdi::TImage Screenshot(const std::string& window) {
         const std::string file = Path("window.xwd");
-        if (std::system(("xwd -silent -id " + window + " -out " + file).c_str()) != 0)
+        if (std::system(("xwd -silent -id " + Current(window) + " -out " + file).c_str()) != 0)
             return {};
         return ReadWindowDump(Slurp(file));
     }
