@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace host {
 
 namespace {
@@ -17,6 +19,8 @@ struct TStatement {
 } // namespace
 
 THostDatabase::THostDatabase(const std::string& fileName) : FFileName(fileName) {
+    static std::atomic<uint64_t> serials{0};
+    FSerial = ++serials;
     if (sqlite3_open_v2(fileName.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         std::string reason = FDb ? sqlite3_errmsg(FDb) : "out of memory";
@@ -125,6 +129,10 @@ void THostDatabase::Transaction(const std::function<void()>& work) {
 
 int64_t THostDatabase::LastInsertRowId() const {
     return sqlite3_last_insert_rowid(FDb);
+}
+
+int64_t THostDatabase::TotalChanges() const {
+    return sqlite3_total_changes64(FDb);
 }
 
 THostDatabase* CurrentHostDatabase() {

@@ -43,6 +43,10 @@ public:
     // Runs work in one transaction: committed when it returns, rolled back when it raises.
     void Transaction(const std::function<void()>& work);
     int64_t LastInsertRowId() const;
+    // Rows changed through this connection since it opened: what was read stays true while this does not move.
+    int64_t TotalChanges() const;
+    // Tells this connection from any other opened in the process, even one at the same address later.
+    uint64_t Serial() const { return FSerial; }
 
 private:
     void Bind(sqlite3_stmt* stmt, const std::vector<TDBValue>& params);
@@ -51,6 +55,7 @@ private:
     std::string FFileName;
     sqlite3* FDb = nullptr;
     int FTransactionDepth = 0;
+    uint64_t FSerial = 0;
 };
 
 // The database of the running installation; nothing until one is set.

@@ -133,6 +133,7 @@ bool TSLBImportManager::EquationToData(const TImportTarget& target, host::IFileC
         return true;
     }
     bool calculated = target.CanCalc == 1;
+    bool lone = false; // the formula is one column reference
     value.clear();
     try {
         // One pass: what a cell holds is copied and never read as a reference itself.
@@ -162,8 +163,14 @@ bool TSLBImportManager::EquationToData(const TImportTarget& target, host::IFileC
                 cell = number;
             }
             value += cell;
+            lone = i == 0 && token.Length == formula.size();
             i += token.Length;
         }
+        // A target that is one column and a non-negative number: the evaluator would give the same text back.
+        // A negative one is bracketed and formatted by the evaluator, which rounds it to 15 digits.
+        if (calculated && lone && !value.empty() && value[0] != '(' &&
+            value.size() <= static_cast<std::size_t>(MaxExpressionLength))
+            return true;
         if (calculated) {
             std::string msg, result;
             if (!ExecExpression(value, msg, result)) {

@@ -131,6 +131,10 @@ void THostInstallation::WriteConfig(TConfigScope scope, const std::string& secti
 }
 
 int32_t THostInstallation::AgentId() const {
+    std::lock_guard guard(FAgentLock);
+    const int64_t changes = FDatabase->TotalChanges();
+    if (FAgentId && FAgentIdChanges == changes)
+        return *FAgentId;
     std::string chosen = ReadConfig(TConfigScope::System, "Company", "AgentId", "");
     std::optional<TDBValue> id;
     if (!chosen.empty())
@@ -139,7 +143,9 @@ int32_t THostInstallation::AgentId() const {
         id = FDatabase->QueryValue("SELECT MIN(AgentId) FROM Company");
     if (!id || !std::holds_alternative<int64_t>(*id))
         throw EHostInstallationError("安装中没有扣缴义务人。");
-    return static_cast<int32_t>(std::get<int64_t>(*id));
+    FAgentId = static_cast<int32_t>(std::get<int64_t>(*id));
+    FAgentIdChanges = changes;
+    return *FAgentId;
 }
 
 std::string THostInstallation::AgentText(const char* column) const {

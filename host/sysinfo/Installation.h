@@ -57,6 +57,11 @@ private:
     // period changes through this object.
     mutable std::mutex FPeriodLock;
     mutable std::optional<std::string> FPeriod;
+    // Every tax calculation of a linked item asks for the agent: kept while no row changes through the database
+    // (a configuration written included).
+    mutable std::mutex FAgentLock;
+    mutable std::optional<int32_t> FAgentId;
+    mutable int64_t FAgentIdChanges = -1;
 };
 
 // Builds the database file dbFile from the .sql scripts of setupDir (none when it is missing), in the order of

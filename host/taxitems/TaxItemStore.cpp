@@ -4,8 +4,13 @@
 #include "platform/rtl/Format.h"
 
 #include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 namespace host {
 
@@ -62,6 +67,11 @@ const char* const DeleteByKey =
 } // namespace
 
 void EnsureTaxItemTables(THostDatabase& db) {
+    // Every tax calculation of a linked item comes here, and each statement outside a transaction locks and checks
+    // the file: the tables are made sure of once for each connection.
+    static std::atomic<uint64_t> ensured{0};
+    if (ensured == db.Serial())
+        return;
     db.Exec("CREATE TABLE IF NOT EXISTS TaxItems (ID INTEGER PRIMARY KEY AUTOINCREMENT, ItemCode TEXT NOT NULL, "
             "Period TEXT NOT NULL, ZZLX TEXT NOT NULL, ZZHM TEXT NOT NULL, AgentId INTEGER NOT NULL DEFAULT 0, "
             "XM TEXT NOT NULL DEFAULT '', YNSE INTEGER NOT NULL DEFAULT 0, SRE INTEGER NOT NULL DEFAULT 0, "
@@ -70,6 +80,8 @@ void EnsureTaxItemTables(THostDatabase& db) {
     db.Exec("CREATE TABLE IF NOT EXISTS TaxpayerWithholding (AgentId INTEGER NOT NULL, ZZLX TEXT NOT NULL, "
             "ZZHM TEXT NOT NULL, RZYF TEXT NOT NULL DEFAULT '', ZXFJKC INTEGER NOT NULL DEFAULT 0, "
             "PRIMARY KEY (AgentId, ZZLX, ZZHM))");
+    if (sqlite3_get_autocommit(db.Handle())) // tables made in a transaction may still be rolled back
+        ensured = db.Serial();
 }
 
 std::string PeriodKey(const std::string& period) {
@@ -186,14 +198,33 @@ void SetWithholdingFacts(THostDatabase& db, const std::string& zzlx, const std::
 }
 
 TWithholdingFacts WithholdingFactsOf(THostDatabase& db, const std::string& zzlx, const std::string& zzhm) {
+    // Every tax calculation of a linked wage item reads the facts; they are kept while nothing changes through
+    // the database.
+    static std::mutex lock;
+    static uint64_t serial = 0;
+    static int64_t changes = -1;
+    static std::map<std::tuple<int64_t, std::string, std::string>, TWithholdingFacts> known;
     EnsureTaxItemTables(db);
+    const int64_t agent = Agent();
+    std::lock_guard guard(lock);
+    if (serial != db.Serial() || changes != db.TotalChanges()) {
+        known.clear();
+        serial = db.Serial();
+        changes = db.TotalChanges();
+    }
+    auto key = std::make_tuple(agent, zzlx, zzhm);
+    if (auto it = known.find(key); it != known.end())
+        return it->second;
     TWithholdingFacts facts;
     db.Query("SELECT RZYF, ZXFJKC FROM TaxpayerWithholding WHERE AgentId = ? AND ZZLX = ? AND ZZHM = ?",
-             {Agent(), zzlx, zzhm}, [&](const std::vector<TDBValue>& row) {
+             {agent, zzlx, zzhm}, [&](const std::vector<TDBValue>& row) {
                  facts.HireMonth = DBValueText(row[0]);
                  const int64_t* amount = std::get_if<int64_t>(&row[1]);
                  facts.ZXFJKC = rtl::Currency::FromRaw(amount ? *amount : 0);
              });
+    if (known.size() >= 100000)
+        known.clear();
+    known.emplace(std::move(key), facts);
     return facts;
 }
 

@@ -7,9 +7,12 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 namespace gdi {
 
@@ -72,6 +75,36 @@ struct TFace {
     FT_Face Face = nullptr;
     bool SynthBold = false;
     bool SynthItalic = false;
+};
+
+// A character as one font run at one pixel size and one transform gives it: a grid repaints the same few hundred
+// characters on every paint, and hinting and rendering a glyph costs far more than blending its pixels.
+struct TGlyphKey {
+    FT_Face Main;
+    FT_Face Fallback;
+    int32_t Em;
+    char32_t Ch;
+    FT_Fixed Xx, Xy, Yx, Yy; // the transform (all 0 for the untransformed load that gives the advance)
+    bool Render;
+    bool operator==(const TGlyphKey&) const = default;
+};
+
+struct TGlyphKeyHash {
+    size_t operator()(const TGlyphKey& k) const {
+        size_t h = std::hash<const void*>()(k.Main) ^ (std::hash<const void*>()(k.Fallback) << 1);
+        for (long long v : {(long long)k.Em, (long long)k.Ch, (long long)k.Xx, (long long)k.Xy, (long long)k.Yx,
+                            (long long)k.Yy, (long long)k.Render})
+            h = h * 1000003u ^ std::hash<long long>()(v);
+        return h;
+    }
+};
+
+struct TGlyph {
+    bool Loaded = false; // false where FreeType could not load or render it
+    FT_Pos AdvanceX = 0; // 26.6
+    int32_t Left = 0, Top = 0;
+    unsigned Width = 0, Rows = 0;
+    std::vector<unsigned char> Coverage; // Rows x Width
 };
 
 // One FreeType library and the faces opened so far; FreeType objects are not thread-safe, so every text operation
@@ -141,6 +174,12 @@ private:
     }
     FT_Library FLibrary = nullptr;
     std::map<std::tuple<std::string, bool, bool>, TFace> FFaces;
+
+public:
+    // Faces stay open for the process, so their glyphs stay valid; the bound only keeps rotated or unusually many
+    // sizes of text from growing the cache without end.
+    std::unordered_map<TGlyphKey, TGlyph, TGlyphKeyHash> Glyphs;
+    static constexpr size_t MaxGlyphs = 50000;
 };
 
 // A selected font made ready: its face, the fallback face for missing characters, the pixel size and metrics.
@@ -185,6 +224,41 @@ struct TFontRun {
         Metrics.tmAveCharWidth = Advance(U'x');
     }
 
+    // A character's glyph (untransformed unless a matrix is given), loaded once and kept by the engine.
+    const TGlyph& Glyph(char32_t ch, const FT_Matrix* matrix, bool render) {
+        auto& cache = TFontEngine::Get().Glyphs;
+        const TGlyphKey key{Main.Face,
+                            Fallback.Face,
+                            Em,
+                            ch,
+                            matrix ? matrix->xx : 0,
+                            matrix ? matrix->xy : 0,
+                            matrix ? matrix->yx : 0,
+                            matrix ? matrix->yy : 0,
+                            render};
+        if (auto it = cache.find(key); it != cache.end())
+            return it->second;
+        if (cache.size() >= TFontEngine::MaxGlyphs)
+            cache.clear();
+        TGlyph& g = cache[key];
+        if (FT_GlyphSlot slot = Load(ch, matrix, render)) {
+            g.Loaded = true;
+            g.AdvanceX = slot->advance.x;
+            if (render) {
+                const FT_Bitmap& bm = slot->bitmap;
+                g.Left = slot->bitmap_left;
+                g.Top = slot->bitmap_top;
+                g.Width = bm.width;
+                g.Rows = bm.rows;
+                g.Coverage.resize(size_t(bm.width) * bm.rows);
+                for (unsigned row = 0; row < bm.rows; ++row)
+                    std::memcpy(g.Coverage.data() + size_t(row) * bm.width,
+                                bm.buffer + row * static_cast<unsigned>(bm.pitch), bm.width);
+            }
+        }
+        return g;
+    }
+
     // Loads a character's glyph into its face's slot (untransformed unless a matrix is given).
     FT_GlyphSlot Load(char32_t ch, const FT_Matrix* matrix, bool render) {
         TFace face = Main;
@@ -217,8 +291,8 @@ struct TFontRun {
     int32_t Advance(char32_t ch) {
         if (!Main.Face || ch < 0x20)
             return 0;
-        FT_GlyphSlot slot = Load(ch, nullptr, false);
-        return slot ? static_cast<int32_t>((slot->advance.x + 32) >> 6) : 0;
+        const TGlyph& g = Glyph(ch, nullptr, false);
+        return g.Loaded ? static_cast<int32_t>((g.AdvanceX + 32) >> 6) : 0;
     }
 
     int32_t Width(const std::u32string& text) {
@@ -254,14 +328,12 @@ void DrawRun(HDC dc, TFontRun& run, const std::u32string& text, double ox, doubl
         if (ch >= 0x20) {
             const int32_t gx = static_cast<int32_t>(std::lround(ox + pen * c));
             const int32_t gy = static_cast<int32_t>(std::lround(oy - pen * s));
-            if (FT_GlyphSlot slot = run.Load(ch, &rot, true)) {
-                const FT_Bitmap& bm = slot->bitmap;
-                for (unsigned row = 0; row < bm.rows; ++row)
-                    for (unsigned col = 0; col < bm.width; ++col)
-                        BlendPixel(dc, gx + slot->bitmap_left + static_cast<int32_t>(col),
-                                   gy - slot->bitmap_top + static_cast<int32_t>(row), color,
-                                   bm.buffer[row * static_cast<unsigned>(bm.pitch) + col]);
-            }
+            const TGlyph& g = run.Glyph(ch, &rot, true);
+            if (g.Loaded)
+                for (unsigned row = 0; row < g.Rows; ++row)
+                    for (unsigned col = 0; col < g.Width; ++col)
+                        BlendPixel(dc, gx + g.Left + static_cast<int32_t>(col), gy - g.Top + static_cast<int32_t>(row),
+                                   color, g.Coverage[size_t(row) * g.Width + col]);
         }
         pen += advance;
     }

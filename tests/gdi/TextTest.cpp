@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 using namespace gdi;
 
@@ -146,6 +147,46 @@ TEST(Text, EscapementTurnsTheBaseline) {
     ASSERT_FALSE(ink.IsEmpty());
     EXPECT_GT(ink.Height(), 2 * ink.Width());
     EXPECT_LE(ink.Bottom, 112);
+}
+
+// Glyphs are kept once drawn: a style drawn after another must still show its own glyph, whichever came first.
+// One character on its baseline, so that only the glyph itself tells two styles apart.
+TEST(Text, EachStyleKeepsItsOwnGlyphsWhateverWasDrawnBefore) {
+    struct Style {
+        const char* Face;
+        int32_t Height, Weight, Escapement;
+    };
+    struct Pair {
+        Style A, B;
+        const char* Text;
+    };
+    const Pair pairs[] = {
+        {{"Arial", -13, FW_NORMAL, 0}, {"Arial", -13, FW_BOLD, 0}, "g"},
+        {{"Arial", -13, FW_NORMAL, 0}, {"Arial", -19, FW_NORMAL, 0}, "g"},
+        {{"宋体", -12, FW_NORMAL, 0}, {"宋体", -12, FW_NORMAL, 900}, "税"},
+        {{"Arial", -12, FW_NORMAL, 0}, {"Courier New", -12, FW_NORMAL, 0}, "g"},
+    };
+    auto draw = [](const Style& st, const char* text) {
+        TextSurface s(90, 90, st.Face, st.Height, st.Escapement);
+        LOGFONT lf = s.Font->LogFont;
+        lf.lfWeight = st.Weight;
+        HFONT f = CreateFontIndirect(lf);
+        HGDIOBJ old = SelectObject(s.DC, f);
+        SetTextAlign(s.DC, TA_BASELINE);
+        TextOut(s.DC, 30, 60, text);
+        SelectObject(s.DC, old);
+        DeleteObject(f);
+        std::vector<uint32_t> pixels;
+        for (int32_t y = 0; y < s.Bitmap->Height; ++y)
+            pixels.insert(pixels.end(), s.Bitmap->Row(y), s.Bitmap->Row(y) + s.Bitmap->Width);
+        return pixels;
+    };
+    for (const Pair& p : pairs) {
+        const auto a1 = draw(p.A, p.Text), b1 = draw(p.B, p.Text), a2 = draw(p.A, p.Text), b2 = draw(p.B, p.Text);
+        EXPECT_NE(a1, b1) << p.B.Face << " " << p.B.Height;
+        EXPECT_EQ(a1, a2) << p.A.Face << " " << p.A.Height;
+        EXPECT_EQ(b1, b2) << p.B.Face << " " << p.B.Height;
+    }
 }
 
 } // namespace

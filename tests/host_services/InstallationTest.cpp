@@ -178,6 +178,22 @@ TEST_F(InstallationFolder, AnAgentFolderThatLeavesTheDataFoldersIsRefused) {
     EXPECT_THROW(host::CurrentInstallation()->AgentFolder(), host::EHostInstallationError);
 }
 
+// The agent is kept between calls: it must still follow the configuration and the rows of the database.
+TEST_F(InstallationFolder, TheAgentFollowsTheConfigurationAndTheCompanyRows) {
+    std::filesystem::create_directories(Path("two"));
+    host::OpenInstallation(Path("two"));
+    host::THostInstallation& inst = *host::CurrentInstallation();
+    EXPECT_THROW(inst.AgentId(), host::EHostInstallationError);
+    inst.Database()->Exec("INSERT INTO Company(AgentId, Name, Folder, CurrentPeriod) VALUES (3, 'C', 'c', '201806')");
+    EXPECT_EQ(inst.AgentId(), 3);
+    inst.Database()->Exec("INSERT INTO Company(AgentId, Name, Folder, CurrentPeriod) VALUES (2, 'B', 'b', '201806')");
+    EXPECT_EQ(inst.AgentId(), 2);
+    inst.WriteConfig(host::TConfigScope::System, "Company", "AgentId", "3");
+    EXPECT_EQ(inst.AgentId(), 3);
+    inst.Database()->Exec("DELETE FROM Company WHERE AgentId = 3");
+    EXPECT_EQ(inst.AgentId(), 2);
+}
+
 TEST_F(InstallationFolder, AMissingFolderOrAgentIsReported) {
     EXPECT_THROW(host::OpenInstallation(Path("nowhere")), host::EHostInstallationError);
     std::filesystem::create_directories(Path("empty"));

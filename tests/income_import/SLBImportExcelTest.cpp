@@ -160,6 +160,45 @@ TEST_F(ExcelImport, FormulaCellsWithBlanksSeparatorsAndNegatives) {
     EXPECT_FALSE(ItemOf(ID3));
 }
 
+// A target that is one column takes the cell's number straight to the field; the figures must stay those of the
+// evaluator, which keeps a plain number's text and formats a negative one: decimals past the fen, halves at the
+// fen, negatives, large amounts, text with blanks and separators.
+TEST_F(ExcelImport, ALoneColumnKeepsTheEvaluatorsFigures) {
+    struct Case {
+        const char* Cell;
+        const char* Figure;
+    } cases[] = {
+        {"1234.56785", "1234.57"},
+        {"1234.56449999", "1234.56"},
+        {"0.005", "0.01"},
+        {"0.0049999", "0.01"}, // the field takes four decimals, then the fen
+        {"2.675", "2.68"},
+        {"-0.005", "-0.01"},
+        {"-0.00005", "0"},
+        {"-1234.56785", "-1234.57"},
+        {"-300", "-300"},
+        {"-0", "0"},
+        // 17 digits: the evaluator rounds a negative to 15 first.
+        {"1.0049999999999999", "1.01"},
+        {"-1.0049999999999999", "-1.01"},
+        {"123456789012.34567", "123456789012.35"},
+        {"-123456789012.34567", "-123456789012.35"},
+        {"99999999999999.9999", "100000000000000"},
+        {" 1,200.50 ", "1200.5"},
+        {".5", "0.5"},
+        {"5.", "5"},
+        {"", "0"},
+    };
+    TRulesDef rules = WageRules();
+    rules.Settings[5] = {"YLBX", "固定值", 0, "0"};
+    for (const Case& c : cases) {
+        ASSERT_EQ(ImportOne(rules, WageSheet({{"1", "甲", ID1, c.Cell, "", ""}})), 0) << c.Cell;
+        ASSERT_EQ(ItemCount(), 1) << c.Cell << LastReport();
+        EXPECT_EQ(Money(ItemOf(ID1), "SRE_CJ"), Yuan(c.Figure)) << c.Cell;
+        ASSERT_EQ(Engine->Final(nullptr), 0);
+    }
+}
+
 TEST_F(ExcelImport, CellTextIsNeverReadAsAReference) {
     ASSERT_EQ(ImportOne(WageRules(), WageSheet({{"$f1.01", "甲", ID1, "1", "", "$f1.05"}})), 0);
     ASSERT_EQ(ItemCount(), 1);
