@@ -87,6 +87,18 @@ TEST_F(XlsWrite, TextsMoneyDatesFormulaValuesAndChineseReadBackFromTheXls) {
     EXPECT_EQ(ReadAll(*Opened(xls)->GetActiveSheet()->GetCells()), expected);
 }
 
+TEST_F(XlsWrite, ALineBreakInACellSurvivesWithoutItsCarriageReturn) {
+    NEED_OFFICE();
+    // the .xlsx handed to LibreOffice holds the CR (as "_x000D_"), but LibreOffice keeps a cell's lines as
+    // paragraphs and writes the .xls with "\n" alone: the line break stays, the CR does not
+    auto service = rtl::MakeIntf<host::TExcelService>();
+    service->GetActiveSheet()->GetCells()->SetCellText(0, 0, "两行\r\n备注");
+    service->GetActiveSheet()->GetCells()->SetCellText(1, 0, "一行\n备注");
+    ASSERT_TRUE(service->SaveToFile(Path("备注.xls"))) << service->GetLastError();
+    const TGrid expected = {{"两行\n备注", "一行\n备注"}};
+    EXPECT_EQ(ReadAll(*Opened(Path("备注.xls"))->GetActiveSheet()->GetCells()), expected);
+}
+
 TEST_F(XlsWrite, TwoConversionsAtOnceBothSucceed) {
     NEED_OFFICE();
     // each conversion has its own profile: a shared one would make the second soffice hand its work to the
