@@ -1,5 +1,6 @@
 // One .xls save (the workbook converted by LibreOffice) and one .xls open with every cell read, for a 20,000-row
-// payroll sheet of 8 columns (work numbers, Chinese names, ID numbers, amounts, dates). Prints seconds per step.
+// payroll sheet of 8 columns (work numbers, Chinese names, ID numbers, amounts, dates), then opens of a 10-row .xls.
+// Prints seconds per step.
 
 #include "host/excel/ExcelService.h"
 
@@ -62,6 +63,26 @@ int main() {
                 bytes += read->GetCellText(c, r).size();
         std::printf("open .xls and read every cell: %.2f s (%zu bytes of text, %d rows)\n", Seconds(started), bytes,
                     read->RowCount());
+    }
+
+    // a small workbook, where LibreOffice's start is most of the time: the first open fills the process's profile,
+    // the others reuse it
+    const std::string small = (dir / "payroll_10.xls").string();
+    auto few = rtl::MakeIntf<host::TExcelService>();
+    for (int r = 0; r < 10; ++r)
+        few->GetActiveSheet()->GetCells()->SetCellText(1, r, names[r % 8]);
+    if (!few->SaveToFile(small)) {
+        std::fprintf(stderr, "save failed: %s\n", few->GetLastError().c_str());
+        return 1;
+    }
+    for (int run = 0; run < 5; ++run) {
+        started = std::chrono::steady_clock::now();
+        auto reader = rtl::MakeIntf<host::TExcelService>();
+        if (!reader->OpenFile(small)) {
+            std::fprintf(stderr, "open failed: %s\n", reader->GetLastError().c_str());
+            return 1;
+        }
+        std::printf("open a 10-row .xls: %.2f s\n", Seconds(started));
     }
     std::filesystem::remove_all(dir);
     return 0;

@@ -56,9 +56,9 @@ TCellData& TFileCells::Writable(int32_t col, int32_t row) {
     TCellData& cell = sheet.At(col, row);
     if (cell.Style == 0 && sheet.TemplateFirstRow >= 0 && row > sheet.TemplateLastRow) {
         const int32_t span = sheet.TemplateLastRow - sheet.TemplateFirstRow + 1;
-        const int32_t templateRow = sheet.TemplateFirstRow + (row - sheet.TemplateFirstRow) % span;
-        if (const TCellData* model = sheet.Find(col, templateRow))
-            cell.Style = model->Style;
+        const auto& styles = sheet.TemplateStyles[size_t((row - sheet.TemplateFirstRow) % span)];
+        if (size_t(col) < styles.size())
+            cell.Style = styles[size_t(col)];
     }
     return cell;
 }
@@ -129,12 +129,19 @@ void TExcelSheet::ExtendRows(int32_t row, int32_t count) {
 void TExcelSheet::SetRowRange(int32_t firstRow, int32_t lastRow) {
     FBook->Edited = true;
     TSheetData& sheet = Sheet();
+    sheet.TemplateStyles.clear();
     if (firstRow < 0 || lastRow < firstRow) {
         sheet.TemplateFirstRow = sheet.TemplateLastRow = -1;
         return;
     }
     sheet.TemplateFirstRow = firstRow;
     sheet.TemplateLastRow = lastRow;
+    for (int32_t r = firstRow; r <= lastRow; ++r) {
+        sheet.TemplateStyles.emplace_back();
+        if (size_t(r) < sheet.Rows.size())
+            for (const TCellData& cell : sheet.Rows[size_t(r)])
+                sheet.TemplateStyles.back().push_back(cell.Style);
+    }
 }
 
 int32_t TExcelSheet::RowCount() {

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
+#include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -97,6 +99,60 @@ int WaitWithin(pid_t pid, std::chrono::milliseconds limit) {
     }
 }
 
+// The user profiles of this process's conversions, in one folder created at the first conversion and removed at
+// exit. A profile serves one conversion at a time (a second soffice started on a profile in use hands its work to
+// the first, or fails on the profile's lock) and is then kept for the next one: LibreOffice's first start in a new
+// profile fills it, which costs a good part of a small conversion. Conversions running at once take a profile each.
+class TProfilePool {
+public:
+    static TProfilePool& Instance() {
+        static TProfilePool pool;
+        return pool;
+    }
+    size_t Acquire() {
+        const std::lock_guard lock(FLock);
+        if (!FFolder)
+            FFolder.emplace();
+        for (size_t i = 0; i < FBusy.size(); ++i)
+            if (!FBusy[i]) {
+                FBusy[i] = true;
+                return i;
+            }
+        FBusy.push_back(true);
+        return FBusy.size() - 1;
+    }
+    // A profile whose soffice failed or was stopped may be half written or still locked: the next conversion on
+    // that slot starts from a new one.
+    void Release(size_t slot, bool sound) {
+        const std::lock_guard lock(FLock);
+        if (!sound) {
+            std::error_code ec;
+            fs::remove_all(PathOf(slot), ec);
+        }
+        FBusy[slot] = false;
+    }
+    fs::path PathOf(size_t slot) const { return FFolder->Path() / ("profile" + std::to_string(slot)); }
+
+private:
+    std::mutex FLock;
+    std::optional<TTempFolder> FFolder;
+    std::vector<bool> FBusy;
+};
+
+class TProfileLease {
+public:
+    TProfileLease() : FSlot(TProfilePool::Instance().Acquire()) {}
+    ~TProfileLease() { TProfilePool::Instance().Release(FSlot, FSound); }
+    TProfileLease(const TProfileLease&) = delete;
+    TProfileLease& operator=(const TProfileLease&) = delete;
+    fs::path Path() const { return TProfilePool::Instance().PathOf(FSlot); }
+    void Sound() { FSound = true; }
+
+private:
+    size_t FSlot;
+    bool FSound = false;
+};
+
 } // namespace
 
 TTempFolder::TTempFolder() {
@@ -128,7 +184,8 @@ fs::path ConvertWithOffice(const std::string& office, const fs::path& source, co
     fs::copy_file(source, input, fs::copy_options::overwrite_existing, ec);
     if (ec)
         throw rtl::Exception("无法复制文件：" + ec.message());
-    std::vector<std::string> args = {office,         "-env:UserInstallation=" + FileUrl(work / "profile"),
+    TProfileLease profile;
+    std::vector<std::string> args = {office,         "-env:UserInstallation=" + FileUrl(profile.Path()),
                                      "--headless",   "--norestore",
                                      "--convert-to", extension + ":" + filter,
                                      "--outdir",     (work / "out").string(),
@@ -148,6 +205,7 @@ fs::path ConvertWithOffice(const std::string& office, const fs::path& source, co
     const fs::path result = work / "out" / ("input." + extension);
     if (!fs::is_regular_file(result, ec) || fs::file_size(result, ec) == 0)
         throw rtl::Exception("LibreOffice未能转换该文件。");
+    profile.Sound();
     return result;
 }
 

@@ -3,8 +3,9 @@
 // .xls, and workbooks whose formulas were stored without their values, with everything computed.
 //
 // Every conversion runs in a temporary folder of its own: the file is copied in under a plain name, soffice runs
-// without a shell from an argument vector with a private user profile in that folder (so that two conversions at
-// once, or a user's own LibreOffice, never share a profile), and is stopped when it overruns its time limit.
+// without a shell from an argument vector with a private user profile, and is stopped when it overruns its time
+// limit. The profiles live in a temporary folder of the process, removed at exit; each serves one conversion at a
+// time and is kept for the next (so that two conversions at once, or a user's own LibreOffice, never share one).
 
 #include "platform/rtl/Exceptions.h"
 

@@ -41,7 +41,10 @@ struct TSheetData {
     std::vector<TRowData> Rows;
     std::vector<TMergeRange> Merges;
     std::vector<std::pair<int32_t, double>> ColumnWidths; // column, width in characters
+    // The rows whose formats rows written further down take, with their cells' styles as they were when they were
+    // named: a colour the caller gives a row of the range afterwards stays on that row.
     int32_t TemplateFirstRow = -1, TemplateLastRow = -1;
+    std::vector<std::vector<uint16_t>> TemplateStyles;
 
     const TCellData* Find(int32_t col, int32_t row) const;
     // The cell to change, made when it does not exist yet; the position must be inside the spreadsheet's limits.

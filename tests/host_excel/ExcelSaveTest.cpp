@@ -136,6 +136,26 @@ TEST_F(ExcelSave, ExtendRowsGrowsATemplateBelowItsDataRow) {
     EXPECT_EQ(cells->GetCellText(0, 5), "赵六");
 }
 
+TEST_F(ExcelSave, AColourGivenToTheModelRowStaysOnIt) {
+    // the first data row is the model of the rows below and is written and highlighted first: the rows below
+    // take the template's format, not the highlight
+    auto service = rtl::MakeIntf<host::TExcelService>();
+    auto sheet = service->GetActiveSheet();
+    auto cells = sheet->GetCells();
+    cells->SetCellText(1, 1, "姓名");
+    sheet->ExtendRows(3, 2);
+    sheet->SetRowRange(2, 2);
+    cells->SetCellText(1, 2, "合计");
+    cells->SetCellColor(1, 2, clRed);
+    cells->SetCellText(1, 3, "张三");
+    cells->SetCellColor(1, 3, clRed);
+    cells->SetCellText(1, 4, "李四");
+    ASSERT_TRUE(service->SaveToFile(Path("out.xlsx"))) << service->GetLastError();
+    EXPECT_EQ(FillOf(Path("out.xlsx"), 0, 1, 2), clRed);
+    EXPECT_EQ(FillOf(Path("out.xlsx"), 0, 1, 3), clRed);
+    EXPECT_EQ(FillOf(Path("out.xlsx"), 0, 1, 4), host::excel::NoFill);
+}
+
 TEST_F(ExcelSave, ExtendRowsMovesTheRowsBelowDown) {
     auto service = Opened(Sample("payroll.xlsx"));
     auto sheet = service->GetActiveSheet();

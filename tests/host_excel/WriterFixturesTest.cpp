@@ -26,8 +26,10 @@ const TGrid kPayroll = {
 struct Writer {
     const char* file;
     bool needsOffice; // read through LibreOffice's converter
-    // The note "两行\r\n备注" where the writer loses its carriage return: ExcelJS writes it raw, which XML reads as
-    // a plain line break, and LibreOffice (which reads .xls and computes openpyxl's formulas) drops it.
+    // The note "两行\r\n备注" where its carriage return cannot be had: ExcelJS writes it raw, and XML reads a raw
+    // CR LF as a plain line break (any reader of the file sees "\n"); LibreOffice, which reads .xls and computes
+    // openpyxl's formulas, keeps a cell's lines as paragraphs, so the CR is gone from what it writes out (the
+    // .xls holds it; LibreOffice's .xlsx, .ods and text output all give "\n").
     bool plainLineBreak = false;
     // LibreOffice's .xls import keeps a formula's boolean result as the number 1.
     bool numericFormulaBoolean = false;

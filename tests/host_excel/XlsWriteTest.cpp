@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 #include <xlsxwriter.h>
@@ -86,6 +87,18 @@ TEST_F(XlsWrite, TextsMoneyDatesFormulaValuesAndChineseReadBackFromTheXls) {
     EXPECT_EQ(ReadAll(*Opened(xls)->GetActiveSheet()->GetCells()), expected);
 }
 
+TEST_F(XlsWrite, ALineBreakInACellSurvivesWithoutItsCarriageReturn) {
+    NEED_OFFICE();
+    // the .xlsx handed to LibreOffice holds the CR (as "_x000D_"), but LibreOffice keeps a cell's lines as
+    // paragraphs and writes the .xls with "\n" alone: the line break stays, the CR does not
+    auto service = rtl::MakeIntf<host::TExcelService>();
+    service->GetActiveSheet()->GetCells()->SetCellText(0, 0, "两行\r\n备注");
+    service->GetActiveSheet()->GetCells()->SetCellText(1, 0, "一行\n备注");
+    ASSERT_TRUE(service->SaveToFile(Path("备注.xls"))) << service->GetLastError();
+    const TGrid expected = {{"两行\n备注", "一行\n备注"}};
+    EXPECT_EQ(ReadAll(*Opened(Path("备注.xls"))->GetActiveSheet()->GetCells()), expected);
+}
+
 TEST_F(XlsWrite, TwoConversionsAtOnceBothSucceed) {
     NEED_OFFICE();
     // each conversion has its own profile: a shared one would make the second soffice hand its work to the
@@ -127,7 +140,60 @@ TEST_F(XlsWrite, TheConverterGetsPlainArgumentsAndAPrivateProfile) {
     EXPECT_TRUE(url.starts_with(std::filesystem::temp_directory_path().string())) << url;
     EXPECT_NE(args.find("--headless\n"), std::string::npos);
     EXPECT_NE(args.find("xls:MS Excel 97\n"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(url.substr(0, url.find("/convert")))); // the temporary folder is gone
+    const std::string input = args.substr(args.rfind('\n', args.size() - 2) + 1);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(input).parent_path())); // the conversion's folder
+}
+
+TEST_F(XlsWrite, AProfileServesOneConversionAtATimeAndOneThatFailedStartsAfresh) {
+    // the stand-in notes its profile, marks it as soffice fills a new one, and takes a while; it fails once when
+    // told so by a file
+    FakeOffice("for a in \"$@\"; do case \"$a\" in -env:UserInstallation=file://*) p=\"${a#*file://}\";; esac; "
+               "out=\"$a\"; done\n"
+               "[ -e \"$p/filled\" ] && state=kept || state=new; mkdir -p \"$p\"; touch \"$p/filled\"\n"
+               "echo \"$p $state\" >> '" +
+               Path("profiles") +
+               "'; sleep 0.3\n"
+               "rm '" +
+               Path("fail") +
+               "' 2>/dev/null && exit 1\n"
+               "cp \"$out\" \"$(dirname \"$out\")/out/input.xls\"");
+    auto save = [&](const std::string& text) {
+        auto service = rtl::MakeIntf<host::TExcelService>();
+        service->GetActiveSheet()->GetCells()->SetCellText(0, 0, text);
+        return service->SaveToFile(Path(text + ".xls"));
+    };
+    auto notes = [&] {
+        std::vector<std::pair<std::string, std::string>> lines;
+        std::istringstream in(Slurp(Path("profiles")));
+        for (std::string p, state; in >> p >> state;)
+            lines.emplace_back(p, state);
+        std::filesystem::remove(Path("profiles"));
+        return lines;
+    };
+    ASSERT_TRUE(save("a"));
+    ASSERT_TRUE(save("b"));
+    auto seen = notes();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first, seen[1].first) << "one after the other, the profile is kept";
+    EXPECT_EQ(seen[1].second, "kept");
+    const std::string kept = seen[0].first;
+
+    bool saved[2] = {};
+    std::thread other([&] { saved[1] = save("c"); });
+    saved[0] = save("d");
+    other.join();
+    EXPECT_TRUE(saved[0] && saved[1]);
+    seen = notes();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0].first, seen[1].first) << "two at once never share a profile";
+
+    Spit(Path("fail"), "");
+    EXPECT_FALSE(save("f"));
+    ASSERT_TRUE(save("e"));
+    seen = notes();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first, kept);
+    EXPECT_EQ(seen[1], std::make_pair(kept, std::string("new"))) << "the failed conversion's profile was dropped";
 }
 
 TEST_F(XlsWrite, AFailedConversionLeavesTheFileAsItWas) {

@@ -4,6 +4,8 @@
 
 #include "frame/f_ServiceAccess.h"
 #include "host/excel/ExcelService.h"
+#include "host/excel/FileAccess.h"
+#include "host/excel/OfficeConverter.h"
 #include "platform/hostapi/SysInfo.h"
 #include "platform/hostapi/TaxItem.h"
 #include "platform/hostapi/UIService.h"
@@ -413,6 +415,25 @@ TEST_F(TBhsfsqExportTest, TemplateThatDoesNotOpenEndsTheExport) {
     EXPECT_EQ(mgr->GetErrorInfo()->GetLevel(), host::ERROR_LEVEL_EXCEPTION);
     EXPECT_THAT(mgr->GetErrorInfo()->GetText(), testing::StartsWith("[TBhsfsqMgr.ExportToExcel]"));
     EXPECT_FALSE(fs::exists(Path("out.xlsx")));
+}
+
+TEST_F(TBhsfsqExportTest, TheXlsExportReadsBackAsTheXlsx) {
+    // the screen's save dialog offers "Excel文件(*.xls)|*.xls": the file is a real .xls, written through LibreOffice
+    if (host::excel::OfficeProgram().empty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed: the export is not written as .xls";
+    auto mgr = WageManager();
+    ASSERT_EQ(mgr->ExportToExcel(Path("反算结果.xls"), nullptr), 0) << mgr->GetErrorInfo()->GetAllText();
+    EXPECT_EQ(mgr->GetErrorInfo()->GetText(), "导出成功！");
+    ASSERT_EQ(mgr->ExportToExcel(Path("反算结果.xlsx"), nullptr), 0);
+    EXPECT_EQ(host::excel::ProbeFile(Path("反算结果.xls")), host::excel::TFileKind::Xls);
+    // the .xlsx export's rows are checked cell by cell above
+    const Rows rows = ReadBack(Path("反算结果.xls"));
+    EXPECT_EQ(rows, ReadBack(Path("反算结果.xlsx")));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0][0], "正常工资薪金反算信息");
+    EXPECT_EQ(rows[3][0], "李四");
+    EXPECT_EQ(rows[3][12], "7000");
+    EXPECT_EQ(rows[3][15], "试用期");
 }
 
 // The screen's save dialog: records what it was offered and answers as the user would.
