@@ -246,6 +246,18 @@ TEST_F(SSCHHandOverTest, PrintingThatCannotStartSaysWhy) {
     EXPECT_THAT(Errors->GetText(), HasSubstr("nsrjcxxNJXX.rav"));
 }
 
+TEST_F(SSCHHandOverTest, PrintingWithoutADataSetIsRefused) {
+    ReportFiles();
+    rtl::IPtr<zov::ISSCHItems> items = TwoRows();
+    // A list entry that is no planning row: the data set cannot be built.
+    items->Add(nullptr);
+    EXPECT_EQ(Manager->PrintCompareResults(items.get(), nullptr), -1);
+    EXPECT_EQ(Errors->GetLevel(), host::ERROR_LEVEL_EXCEPTION);
+    EXPECT_EQ(Errors->GetText(), "[TSSCHManager.PrintCompareResults]创建打印数据失败。");
+    for (const host::TUILine& line : host::UIScript().Transcript())
+        EXPECT_NE(line.Kind, "Print") << line.Text;
+}
+
 } // namespace
 
 namespace {
