@@ -60,7 +60,8 @@ RTL_PUBLISHED(TfrmImportConfig) {
 
 TfrmImportConfig::TfrmImportConfig(vcl::TComponent* owner) : vcl::TForm(owner) {
     LinkResources_zov_tax_tools();
-    vcl::ReadComponentResource(*this, "f_ImportConfig");
+    // Reading the resource, then DoCreate: the grid gets its three columns.
+    CreateFromResource("f_ImportConfig");
 }
 
 void TfrmImportConfig::DoCreate() {

@@ -9,6 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
 #include "ui/f_NsrBatchReg.h"
 
 namespace zov {
@@ -110,15 +111,19 @@ int32_t TSSCHManager::ImportToDKDJ(ISSCHItems* Items, host::IProgressView* Progr
             return -1;
         if (!Verify(linkedWages.get(), passedWages.get(), wageManager.get()))
             return -1;
-        std::string report;
         rtl::IPtr<host::IErrorInfo> saverErrors;
         if (wageManager->SaveItems(passedWages.get(), options, progress.get()) != 0) {
+            // The host saves a list whole or not at all: no wage was saved, so no bonus may follow. The screen
+            // shows the report, which must say that the wages failed and why, not that the bonuses went.
             wageManager->GetErrorInfo(saverErrors);
             FErrorInfo->Assign(saverErrors.get());
-        } else {
-            report = TakeSaverReport(*wageManager) +
-                     rtl::Format("正常工资薪金成功导入代扣代缴%d条记录。", {passedWages->GetCount()});
+            AddReportFile(rtl::Format("正常工资薪金导入代扣代缴失败，原因：%s\r\n全年一次性奖金未导入代扣代缴。",
+                                      {saverErrors ? rtl::Trim(saverErrors->GetAllText()) : std::string()}),
+                          *FErrorInfo);
+            return -1;
         }
+        std::string report = TakeSaverReport(*wageManager) +
+                             rtl::Format("正常工资薪金成功导入代扣代缴%d条记录。", {passedWages->GetCount()});
         progress->SetPhase(1);
         LinkBonusItems(Items, passedWages.get(), bonuses);
         if (!Verify(bonuses.get(), passedBonuses.get(), bonusManager.get()))

@@ -1,6 +1,7 @@
 #include "host/driver/ControlDriver.h"
 #include "host/driver/ToolDriver.h"
 
+#include "platform/rtl/Strings.h"
 #include "platform/vcl/ButtonControls.h"
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/Forms.h"
@@ -102,7 +103,12 @@ bool CheckControl(vcl::TControl& control, bool on) {
 
 void ChooseItem(vcl::TCustomComboBox& combo, const std::string& item) {
     const rtl::TStrings& items = combo.Items();
-    const int index = items.IndexOf(item);
+    int index = items.IndexOf(item);
+    // Screens pad items with blanks for looks (" 养老保险"); a script names the item as it reads.
+    const std::string wanted = rtl::Trim(item);
+    for (int i = 0; index < 0 && i < items.Count(); ++i)
+        if (rtl::Trim(items[i]) == wanted)
+            index = i;
     if (index < 0)
         throw EDriverError(items.Count() == 0
                                ? Named(combo) + " has no items: there is no \"" + item + "\""

@@ -19,7 +19,8 @@ namespace host {
 bool CheckControl(vcl::TControl& control, bool on);
 
 // Clicks the combo box so that its list drops down (unless it is dropped already), scrolls the list with the wheel
-// until the item shows, and clicks the item. An item the combo box does not hold is refused, listing its items.
+// until the item shows, and clicks the item. The item is the exact text, or else the first whose text matches with
+// the blanks around both ignored. An item the combo box does not hold is refused, listing its items.
 void ChooseItem(vcl::TCustomComboBox& combo, const std::string& item);
 
 // The open popup menu opened last, or nullptr.

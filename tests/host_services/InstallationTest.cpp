@@ -124,6 +124,10 @@ TEST_F(Installation, ClientStateGridOptionsAndHostFunctions) {
     EXPECT_NE(error.find("nsrjcxxNJXX.rav"), std::string::npos);
     for (const char* name : {"nsrjcxxNJXX.rav", "rpt_chdbmx.xml", "PrinterSet.xml"})
         Spit(reports + name, "x");
+    EXPECT_FALSE(funcs->PrintReport(reports + "nsrjcxxNJXX.rav", reports + "rpt_chdbmx.xml", reports + "PrinterSet.xml",
+                                    1, 0, 0, nullptr, nullptr, error, nullptr));
+    EXPECT_EQ(error, "没有要打印的数据。");
+    EXPECT_EQ(host::UIScript().Transcript().back().Kind, "HostFunction") << "nothing printed";
     EXPECT_TRUE(funcs->PrintReport(reports + "nsrjcxxNJXX.rav", reports + "rpt_chdbmx.xml", reports + "PrinterSet.xml",
                                    1, 0, 0, data.get(), nullptr, error, nullptr));
     EXPECT_EQ(host::UIScript().Transcript().back().Kind, "Print");

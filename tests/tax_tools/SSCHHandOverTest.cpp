@@ -4,6 +4,7 @@
 
 #include "host/basefuncs/PrintDataSet.h"
 #include "host/sysinfo/Installation.h"
+#include "host/taxitems/TaxItemStore.h"
 #include "host/ui/UIScript.h"
 #include "platform/hostapi/ReportManager.h"
 #include "platform/rtl/Files.h"
@@ -71,6 +72,27 @@ TEST_F(SSCHHandOverTest, ThePlannedSalaryAndBonusReachTheHost) {
     // Bonuses: 36000 x 3 % = 1080 each.
     EXPECT_EQ(HostItems(&zov::GetQNYCXJJManager), (Figures{{"11010519680918807X", {Yuan("36000"), Yuan("1080")}},
                                                            {"110108199802047103", {Yuan("36000"), Yuan("1080")}}}));
+}
+
+TEST_F(SSCHHandOverTest, ARefusedWageSaveHandsNoBonusOver) {
+    zovtest::RegisterTaxpayer("张三", "11010519680918807X", 0);
+    zovtest::RegisterTaxpayer("李四", "110108199802047103", 0);
+    // The host's store refuses every wage record; bonus records would still be taken.
+    host::THostDatabase& db = *host::CurrentInstallation()->Database();
+    host::EnsureTaxItemTables(db);
+    db.Exec("CREATE TRIGGER RefuseWages BEFORE INSERT ON TaxItems WHEN NEW.ItemCode = '0101' "
+            "BEGIN SELECT RAISE(ABORT, '工资薪金表已锁定'); END",
+            {});
+    rtl::IPtr<zov::ISSCHItems> items = TwoRows();
+    EXPECT_EQ(Manager->ImportToDKDJ(items.get(), nullptr), -1);
+    EXPECT_THAT(Errors->GetAllText(), HasSubstr("工资薪金表已锁定")) << "the host's reason is kept";
+    const std::string report = TakeReport();
+    EXPECT_THAT(report, HasSubstr("正常工资薪金导入代扣代缴失败，原因："));
+    EXPECT_THAT(report, HasSubstr("工资薪金表已锁定"));
+    EXPECT_THAT(report, testing::EndsWith("全年一次性奖金未导入代扣代缴。"));
+    EXPECT_THAT(report, testing::Not(HasSubstr("成功导入")));
+    EXPECT_TRUE(HostItems(&zov::GetZCGZXJManager).empty());
+    EXPECT_TRUE(HostItems(&zov::GetQNYCXJJManager).empty()) << "no bonus without its saved wage";
 }
 
 TEST_F(SSCHHandOverTest, CancellingTheRegistrationOfAnUnregisteredTaxpayerStopsTheHandOver) {
@@ -222,6 +244,18 @@ TEST_F(SSCHHandOverTest, PrintingThatCannotStartSaysWhy) {
     EXPECT_EQ(Manager->PrintCompareResults(items.get(), nullptr), -1) << "no report files";
     EXPECT_EQ(Errors->GetLevel(), host::ERROR_LEVEL_EXCEPTION);
     EXPECT_THAT(Errors->GetText(), HasSubstr("nsrjcxxNJXX.rav"));
+}
+
+TEST_F(SSCHHandOverTest, PrintingWithoutADataSetIsRefused) {
+    ReportFiles();
+    rtl::IPtr<zov::ISSCHItems> items = TwoRows();
+    // A list entry that is no planning row: the data set cannot be built.
+    items->Add(nullptr);
+    EXPECT_EQ(Manager->PrintCompareResults(items.get(), nullptr), -1);
+    EXPECT_EQ(Errors->GetLevel(), host::ERROR_LEVEL_EXCEPTION);
+    EXPECT_EQ(Errors->GetText(), "[TSSCHManager.PrintCompareResults]创建打印数据失败。");
+    for (const host::TUILine& line : host::UIScript().Transcript())
+        EXPECT_NE(line.Kind, "Print") << line.Text;
 }
 
 } // namespace

@@ -196,6 +196,25 @@ TEST_F(ControlDriver, ChooseDropsTheListScrollsToTheItemAndClicksIt) {
     EXPECT_EQ(events, std::vector<std::string>{"change 项目19"});
 }
 
+TEST_F(ControlDriver, ChooseMatchesAnItemWithItsBlanksIgnoredAfterTheExactText) {
+    cbo->Items().Clear();
+    for (const char* item : {" 养老保险", "  医疗保险 ", "医疗保险", "不导入"})
+        cbo->Items().Add(item);
+    const struct {
+        const char* Given;
+        int Chosen;
+    } cases[] = {
+        {"养老保险", 0},    {" 养老保险 ", 0}, {"医疗保险", 2}, // the exact text wins over the padded one above it
+        {"  医疗保险 ", 1},                                     // and so does an exact padded text
+        {"不导入 ", 3},
+    };
+    for (const auto& c : cases) {
+        host::ChooseItem(*cbo, c.Given);
+        EXPECT_EQ(cbo->ItemIndex(), c.Chosen) << "\"" << c.Given << "\"";
+    }
+    ExpectRefused([&] { host::ChooseItem(*cbo, "养老"); }, "cboKind has no item \"养老\"", "part of an item");
+}
+
 TEST_F(ControlDriver, ChooseRefusesAnItemTheComboDoesNotHold) {
     ExpectRefused([&] { host::ChooseItem(*cbo, "项目20"); },
                   "cboKind has no item \"项目20\": its items are \"项目0\", \"项目1\", \"项目2\"", "unknown");

@@ -109,6 +109,11 @@ const char* const Plan = "open ShowViewDetailDlg\n"
                          "click btnSelectImportFile\n"
                          "expect lblMsg 文件加载成功！您可以进行第 2 步操作，或直接开始筹划。\n"
                          "expect frmImportConfig.vstImportRule rows 7\n"
+                         "expect frmImportConfig.vstImportRule cell #5 1 个人养老保险\n"
+                         "expect frmImportConfig.vstImportRule cell #5 0 不导入\n"
+                         "grid frmImportConfig.vstImportRule select #5\n"
+                         "choose frmImportConfig.cbxRule 养老保险\n"
+                         "expect frmImportConfig.vstImportRule cell #5 0 养老保险\n"
                          "click btnStartPlan\n"
                          "wait 300\n"
                          "expect frmSSCHMain.vstInfoList rows 3\n";
@@ -121,9 +126,9 @@ std::string WithData(std::string script, const std::string& data) {
 
 // Two employees planned from the sample workbook, printed, exported both ways and handed over. 王伟: 8000 and
 // 18001 pay 345 (4500 taxable at 10 %) and 1695.10 (a twelfth 1500.08 at 10 %, 1800.10 - 105); one yuan more
-// wage brings the bonus to 18000 at 3 %: 345.20 + 540 = 885.20, 1154.90 saved. 李芳 (the pension column is
-// not mapped): 5500 and 6000 pay 95 (2000 at 10 %) and 180; 5000.04 and 6499.96 pay 45.00 (150.004 - 105) and
-// 195.00 (6499.96 x 3 %, rounded): 240, 35 saved, the split nearest to the old one at that total.
+// wage brings the bonus to 18000 at 3 %: 345.20 + 540 = 885.20, 1154.90 saved. 李芳, her pension column mapped
+// by hand: 5500 less 500 pension pays 45 (1500 at 3 %) and 6000 pays 180 (a twelfth 500 at 3 %); every split
+// stays at 3 %, so nothing moves: 225 before and after, net pay 11500 - 500 - 225 = 10775.
 TEST_F(SSCHTool, ThePlannedMonthIsPrintedExportedAndHandedOver) {
     const std::string script = WithData(Plan, Path("data")) +
                                "click frmSSCHMain.btnPrintDB\n"
@@ -138,14 +143,14 @@ TEST_F(SSCHTool, ThePlannedMonthIsPrintedExportedAndHandedOver) {
     EXPECT_TRUE(Shows("本次成功导入2条收入信息。")) << Output;
     const auto compare = Sheet(Path("compare.xls"), 5, 13);
     EXPECT_EQ(compare[2],
-              std::vector<std::string>({"", "人数：2", "", "汇总信息：", "13500.00", "13001.04", "24001.00", "24499.96",
-                                        "2315.10", "1125.20", "1189.90", "35185.90", "36375.80"}));
+              std::vector<std::string>({"", "人数：2", "", "汇总信息：", "13500.00", "13501.00", "24001.00", "24000.00",
+                                        "2265.10", "1110.20", "1154.90", "34735.90", "35890.80"}));
     EXPECT_EQ(compare[3], std::vector<std::string>({"0001", "王伟", "居民身份证", "11010519680918807X", "8000.00",
                                                     "8001.00", "18001.00", "18000.00", "2040.10", "885.20", "1154.90",
                                                     "23960.90", "25115.80"}));
     EXPECT_EQ(compare[4],
-              std::vector<std::string>({"0002", "李芳", "居民身份证", "110108199802047103", "5500.00", "5000.04",
-                                        "6000.00", "6499.96", "275.00", "240.00", "35.00", "11225.00", "11260.00"}));
+              std::vector<std::string>({"0002", "李芳", "居民身份证", "110108199802047103", "5500.00", "5500.00",
+                                        "6000.00", "6000.00", "225.00", "225.00", "0.00", "10775.00", "10775.00"}));
     const auto detail = Sheet(Path("detail.xls"), 5, 7);
     EXPECT_EQ(detail[2][1], "王伟");
     EXPECT_EQ(detail[3][1], "李芳");
@@ -154,8 +159,8 @@ TEST_F(SSCHTool, ThePlannedMonthIsPrintedExportedAndHandedOver) {
     for (const char* part : {"全年一次性奖金筹划前后对比明细表", "王伟", "李芳", "人数：2", "第 1 页，共 1 页"})
         EXPECT_NE(printed.find(part), std::string::npos) << part << "\n" << printed;
     EXPECT_TRUE(Shows("已输出到")) << Output;
-    EXPECT_EQ(StoredItems(), std::vector<std::string>({"0101 王伟 3452000 80010000", "0101 李芳 450000 50000400",
-                                                       "0103 王伟 5400000 180000000", "0103 李芳 1950000 64999600"}));
+    EXPECT_EQ(StoredItems(), std::vector<std::string>({"0101 王伟 3452000 80010000", "0101 李芳 450000 55000000",
+                                                       "0103 王伟 5400000 180000000", "0103 李芳 1800000 60000000"}));
 }
 
 } // namespace
