@@ -1,4 +1,5 @@
 #include "tax_tools/f_SSCHMain.h"
+#include "tax_tools/f_SSCHImpFile.h"
 
 #include "frame/f_Guard.h"
 #include "frame/f_Items.h"
@@ -80,6 +81,14 @@ RTL_PUBLISHED(TfrmSSCHMain) {
 
 VCL_MESSAGES(TfrmSSCHMain) {
     table.Add(WM_GUIDE_EMBED, &TfrmSSCHMain::WMGuideEmbed);
+}
+
+// The wizard keeps the result screen in frmSSCHMain; a screen freed first (the module's unload frees the newest
+// form first) must not leave it pointing at freed memory.
+TfrmSSCHMain::~TfrmSSCHMain() {
+    DoDestroy();
+    if (frmSSCHMain == this)
+        frmSSCHMain = nullptr;
 }
 
 TfrmSSCHMain::TfrmSSCHMain(vcl::TComponent* owner) : TFrmBaseCustom(owner) {

@@ -23,7 +23,7 @@ class TfrmSSCHMain : public TFrmBaseCustom {
 
 public:
     explicit TfrmSSCHMain(vcl::TComponent* Owner);
-    ~TfrmSSCHMain() override { DoDestroy(); }
+    ~TfrmSSCHMain() override;
 
     TVellPanel* pnl3 = nullptr;
     TPNGImageButtonEx* btnShowQuery = nullptr;
