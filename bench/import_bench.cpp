@@ -1,13 +1,18 @@
 // An end-to-end wage import (match the file to the rules, open it, evaluate every target, merge, let the host
 // check every record) of a 20,000-row workbook with 14 mapped targets, four of them formulas, on one thread,
-// against opening the same workbook and reading every cell alone.
+// against opening the same workbook and reading every cell alone; the same import where every row fails the
+// host's check, one that merges into the month's earlier import, and a linked wage item's calculation against the
+// tax engine's own.
 
 #include "frame/f_Units.h"
+#include "host/ServiceClasses.h"
 #include "host/ServiceLibrary.h"
 #include "host/excel/ExcelService.h"
 #include "host/sysinfo/Installation.h"
+#include "host/tax/TaxEngine.h"
 #include "income_import/f_SLBImportManager.h"
 #include "platform/hostapi/TaxItem.h"
+#include "platform/hostapi/TaxNsr.h"
 
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
@@ -30,8 +35,12 @@ const char* const Titles[] = {"工号",   "姓名",   "身份证号", "应发工
 constexpr int Cols = sizeof(Titles) / sizeof(Titles[0]);
 
 std::string gWorkbook;
+std::string gFailingWorkbook; // every row's relief below zero, which the host's check refuses
+std::string gRuleFile;
 double gReadSeconds = 0;
 double gImportSeconds = 0;
+double gFailingSeconds = 0;
+double gMergeSeconds = 0;
 int gImported = 0;
 
 // A valid 18-digit resident number for each row: one birth date a thousand rows, the row as sequence number.
@@ -48,7 +57,7 @@ std::string ResidentId(int row) {
 }
 
 // Written in a child process so that the writer's memory does not count toward the import's peak.
-void MakeWorkbook(const std::string& path) {
+void MakeWorkbook(const std::string& path, bool failing) {
     const pid_t pid = fork();
     if (pid == 0) {
         lxw_workbook* wb = workbook_new(path.c_str());
@@ -64,6 +73,8 @@ void MakeWorkbook(const std::string& path) {
             worksheet_write_number(ws, row, 3, 6000 + (r % 500) * 10.25, nullptr);
             for (int c = 4; c < 14; ++c)
                 worksheet_write_number(ws, row, lxw_col_t(c), (r % 7) * 1.5 + c, nullptr);
+            if (failing)
+                worksheet_write_number(ws, row, 13, -5, nullptr);
             worksheet_write_string(ws, row, 14, "本月", nullptr);
         }
         _exit(workbook_close(wb) == LXW_NO_ERROR ? 0 : 1);
@@ -74,7 +85,13 @@ void MakeWorkbook(const std::string& path) {
         std::fprintf(stderr, "could not write %s\n", path.c_str());
 }
 
-void WriteRules(const std::string& fileName) {
+// The spreadsheet service keeps a workbook let go unedited for the next opening of the unchanged file: a new
+// modification time makes every measured run read its file.
+void Touch(const std::string& path) {
+    fs::last_write_time(path, fs::file_time_type::clock::now());
+}
+
+void WriteRules(const std::string& fileName, int32_t importMode) {
     rtl::IPtr<zov::ISLBImportRules> rules = zov::NewImportRules();
     rtl::IPtr<zov::ISLBFile> file = rules->GetFiles()->Add();
     file->SetStartRow(2);
@@ -113,12 +130,15 @@ void WriteRules(const std::string& fileName) {
         s->SetCanConst(0);
         s->SetMustSet(0);
     }
-    rules->SetImportMode(0);
+    rules->SetImportMode(importMode);
     zov::SaveImportRules(fileName, rules);
 }
 
 void BM_ReadAlone(benchmark::State& state) {
     for (auto _ : state) {
+        state.PauseTiming();
+        Touch(gWorkbook);
+        state.ResumeTiming();
         const auto started = std::chrono::steady_clock::now();
         auto service = host::SharedExcelService();
         service->Reset();
@@ -138,27 +158,43 @@ void BM_ReadAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_Import(benchmark::State& state) {
-    for (auto _ : state) {
-        auto engine = rtl::MakeIntf<zov::TZCGZXJSLBImportManager>();
-        const auto started = std::chrono::steady_clock::now();
+// One import of the file by a new engine; the seconds it took, or -1 with the engine's errors in the state.
+double ImportOnce(benchmark::State& state, const std::string& workbook,
+                  rtl::IPtr<zov::TZCGZXJSLBImportManager> engine = nullptr) {
+    if (!engine) {
+        engine = rtl::MakeIntf<zov::TZCGZXJSLBImportManager>();
         engine->Init(0, nullptr);
-        rtl::IPtr<host::IStringList> files;
-        engine->GetExcelFiles(files);
-        files->Add(gWorkbook);
-        if (engine->VerifyFileMatchRues() != 0 || engine->ImportFromExcel(nullptr) != 0) {
-            rtl::IPtr<host::IErrorInfo> errors;
-            engine->GetErrorInfo(errors);
-            state.SkipWithError(errors->GetAllText().c_str());
-            return;
-        }
-        gImportSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        rtl::IPtr<host::ITaxItems> items;
-        engine->GetItems(items);
-        gImported = items->GetCount();
+    }
+    Touch(workbook);
+    const auto started = std::chrono::steady_clock::now();
+    rtl::IPtr<host::IStringList> files;
+    engine->GetExcelFiles(files);
+    files->Clear();
+    files->Add(workbook);
+    if (engine->VerifyFileMatchRues() != 0 || engine->ImportFromExcel(nullptr) != 0) {
         rtl::IPtr<host::IErrorInfo> errors;
         engine->GetErrorInfo(errors);
-        fs::remove(errors->GetText()); // the report file
+        state.SkipWithError(errors->GetAllText().c_str());
+        return -1;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    rtl::IPtr<host::ITaxItems> items;
+    engine->GetItems(items);
+    gImported = items->GetCount();
+    rtl::IPtr<host::IErrorInfo> errors;
+    engine->GetErrorInfo(errors);
+    fs::remove(errors->GetText()); // the report file
+    return seconds;
+}
+
+void BM_Import(benchmark::State& state) {
+    WriteRules(gRuleFile, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = rtl::MakeIntf<zov::TZCGZXJSLBImportManager>();
+        engine->Init(0, nullptr);
+        state.ResumeTiming();
+        gImportSeconds = ImportOnce(state, gWorkbook, engine);
         state.PauseTiming();
         engine = nullptr;
         state.ResumeTiming();
@@ -167,6 +203,82 @@ void BM_Import(benchmark::State& state) {
 }
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_ImportEveryRowFails(benchmark::State& state) {
+    WriteRules(gRuleFile, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = rtl::MakeIntf<zov::TZCGZXJSLBImportManager>();
+        engine->Init(0, nullptr);
+        state.ResumeTiming();
+        gFailingSeconds = ImportOnce(state, gFailingWorkbook, engine);
+        state.PauseTiming();
+        rtl::IPtr<host::ITaxItems> marked;
+        engine->GetExceptionItems(marked);
+        if (marked->GetCount() != Rows)
+            state.SkipWithError("not every row failed the check");
+        engine = nullptr;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportEveryRowFails)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The month's second import of the same people, merged into the first (import mode 1: AccumulateItem).
+void BM_ImportMergesIntoTheMonth(benchmark::State& state) {
+    WriteRules(gRuleFile, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = rtl::MakeIntf<zov::TZCGZXJSLBImportManager>();
+        engine->Init(0, nullptr);
+        ImportOnce(state, gWorkbook, engine);
+        state.ResumeTiming();
+        gMergeSeconds = ImportOnce(state, gWorkbook, engine);
+        state.PauseTiming();
+        engine = nullptr;
+        state.ResumeTiming();
+    }
+    WriteRules(gRuleFile, 0);
+}
+BENCHMARK(BM_ImportMergesIntoTheMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+host::TWageInput WageInput() {
+    host::TWageInput in;
+    in.SRE = rtl::StrToCurr("18000");
+    in.YLBX = rtl::StrToCurr("800");
+    in.ZFGJJ = rtl::StrToCurr("1000");
+    return in;
+}
+
+void BM_EngineCalcWage(benchmark::State& state) {
+    const host::TWageInput in = WageInput();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(host::CalcWage(in, "202001", false));
+}
+BENCHMARK(BM_EngineCalcWage);
+
+// A wage item linked to a resident taxpayer, calculated by the host's item.
+void BM_LinkedWageCalculate(benchmark::State& state) {
+    rtl::IPtr<host::ITaxNsrManager> nsrs =
+        rtl::As<host::ITaxNsrManager>(host::CreateServiceInstance(host::ITaxNsrManager::IID));
+    rtl::IPtr<host::INsrItem> nsr;
+    nsrs->NewNsr(nsr);
+    nsr->SetXM("张三");
+    nsr->SetGJ("156");
+    auto engine = rtl::MakeIntf<zov::TZCGZXJSLBImportManager>();
+    engine->Init(0, nullptr);
+    rtl::IPtr<host::ITaxItem> item;
+    engine->NewItem(item);
+    rtl::IPtr<host::ITaxItemZCGZXJ> wage = rtl::As<host::ITaxItemZCGZXJ>(item);
+    const host::TWageInput in = WageInput();
+    wage->SetPeriod("202001");
+    wage->SetSRE(in.SRE);
+    wage->SetYLBX(in.YLBX);
+    wage->SetZFGJJ(in.ZFGJJ);
+    item->SetNsr(nsr.get());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(item->Calculate(0));
+}
+BENCHMARK(BM_LinkedWageCalculate);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -174,7 +286,9 @@ int main(int argc, char** argv) {
     fs::create_directories(dir / "inst/setup");
     fs::copy(fs::path(ZOV_SOURCE_DIR) / "samples/setup", dir / "inst/setup", fs::copy_options::recursive);
     gWorkbook = (dir / "wages_20000.xlsx").string();
-    MakeWorkbook(gWorkbook);
+    MakeWorkbook(gWorkbook, false);
+    gFailingWorkbook = (dir / "failing_20000.xlsx").string();
+    MakeWorkbook(gFailingWorkbook, true);
 
     host::StartServiceLibrary();
     zov::InitializeModuleUnits();
@@ -182,17 +296,18 @@ int main(int argc, char** argv) {
     {
         auto engine = rtl::MakeIntf<zov::TZCGZXJSLBImportManager>();
         engine->Init(0, nullptr);
-        WriteRules(engine->RuleFileName());
+        gRuleFile = engine->RuleFileName();
     }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     rusage self{};
     getrusage(RUSAGE_SELF, &self);
-    std::printf("read alone: %.3f s; import: %.3f s (%d records, %.0f rows/s); import/read = %.2f; "
-                "peak memory %.1f MB\n",
-                gReadSeconds, gImportSeconds, gImported, gImportSeconds > 0 ? Rows / gImportSeconds : 0.0,
-                gReadSeconds > 0 ? gImportSeconds / gReadSeconds : 0.0, self.ru_maxrss / 1024.0);
+    std::printf("read alone: %.3f s; import: %.3f s (%.0f rows/s); import/read = %.2f; every row failing: %.3f s, "
+                "failing/good = %.2f; merging into the month: %.3f s; peak memory %.1f MB\n",
+                gReadSeconds, gImportSeconds, gImportSeconds > 0 ? Rows / gImportSeconds : 0.0,
+                gReadSeconds > 0 ? gImportSeconds / gReadSeconds : 0.0, gFailingSeconds,
+                gImportSeconds > 0 ? gFailingSeconds / gImportSeconds : 0.0, gMergeSeconds, self.ru_maxrss / 1024.0);
     benchmark::Shutdown();
 
     host::CloseInstallation();

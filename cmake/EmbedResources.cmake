@@ -1,7 +1,11 @@
 # Writes OUT, a source that compiles the files of FILES (separated by "|") into the program, each registered
 # under its file name with vcl::RegisterResource.
 string(REPLACE "|" ";" files "${FILES}")
-set(body "// Generated from the form resources and pictures of the folder; do not edit.\n#include \"platform/vcl/Resources.h\"\n\nnamespace {\n")
+set(body "// Generated from the form resources and pictures of the folder; do not edit.\n#include \"platform/vcl/Resources.h\"\n")
+if(DEFINED LINK_NAME)
+    string(APPEND body "#include \"${LINK_NAME}.h\"\n")
+endif()
+string(APPEND body "\nnamespace {\n")
 set(i 0)
 foreach(f IN LISTS files)
     file(READ "${f}" hex HEX)
@@ -14,6 +18,6 @@ endforeach()
 string(APPEND body "} // namespace\n")
 # A unit of a static library names this function so that the linker keeps the resources with it.
 if(DEFINED LINK_NAME)
-    string(APPEND body "\nvoid ${LINK_NAME}();\nvoid ${LINK_NAME}() {}\n")
+    string(APPEND body "\nvoid ${LINK_NAME}() {}\n")
 endif()
 file(WRITE "${OUT}" "${body}")

@@ -6,16 +6,9 @@
 
 namespace zov {
 
-rtl::IPtr<ISLBTitles> GetExcelFileTitle(int32_t startRow, const std::string& fileName, host::IErrorInfo* errorInfo) {
-    rtl::IPtr<ISLBTitles> titles = NewImportRules()->GetFiles()->Add()->GetTitles();
-    rtl::IPtr<host::IExcelService> excel = RequireExcelService();
-    excel->Reset();
-    if (!excel->OpenFile(fileName)) {
-        std::string error = excel->GetLastError();
-        errorInfo->Add(host::ERROR_LEVEL_MESSAGE, error.empty() ? "读取文件出错。" : error);
-        return titles;
-    }
-    rtl::IPtr<host::IFileCells> cells = excel->GetActiveSheet()->GetCells();
+namespace {
+
+void ReadTitles(host::IFileCells* cells, int32_t startRow, ISLBTitles* titles) {
     int32_t cols = cells->ColCount();
     for (int32_t c = 0; c < cols; ++c)
         for (int32_t r = startRow - 2; r >= 0; --r) {
@@ -29,6 +22,23 @@ rtl::IPtr<ISLBTitles> GetExcelFileTitle(int32_t startRow, const std::string& fil
             title->SetRelationTitle(0);
             break;
         }
+}
+
+} // namespace
+
+rtl::IPtr<ISLBTitles> GetExcelFileTitle(int32_t startRow, const std::string& fileName, host::IErrorInfo* errorInfo) {
+    rtl::IPtr<ISLBTitles> titles = NewImportRules()->GetFiles()->Add()->GetTitles();
+    rtl::IPtr<host::IExcelService> excel = RequireExcelService();
+    excel->Reset();
+    if (!excel->OpenFile(fileName)) {
+        std::string error = excel->GetLastError();
+        errorInfo->Add(host::ERROR_LEVEL_MESSAGE, error.empty() ? "读取文件出错。" : error);
+        return titles;
+    }
+    ReadTitles(excel->GetActiveSheet()->GetCells().get(), startRow, titles.get());
+    // The check is done: the service lets the workbook go (the host keeps an unchanged one for the import that
+    // opens the same file next).
+    excel->Reset();
     return titles;
 }
 

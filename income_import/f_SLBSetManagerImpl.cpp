@@ -98,13 +98,33 @@ int32_t TSLBSetManager::Init() {
 }
 
 int32_t TSLBSetManager::SaveRules() {
+    FErrorInfo->Clear();
     return Guarded(BaseClass, "SaveRules", -1, [this] {
+        // The user's file is kept until he has agreed to put it aside: these rules did not come from it.
+        if (RuleFileUnreadable()) {
+            FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "导入规则文件无法读取，为保留原文件，新的导入规则未保存。");
+            return -1;
+        }
         SaveImportRules(FRulePath, FRules);
         return 0;
     });
 }
 
+std::string TSLBSetManager::SetAsideRuleFile() {
+    FErrorInfo->Clear();
+    std::string kept = FRulePath + ".bad";
+    for (int n = 2; rtl::FileExists(kept); ++n)
+        kept = FRulePath + ".bad" + std::to_string(n);
+    if (!rtl::RenameFile(FRulePath, kept)) {
+        FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, rtl::Format("无法将导入规则文件改名为%s。", {kept}));
+        return {};
+    }
+    FUnreadableReason.clear();
+    return kept;
+}
+
 int32_t TSLBSetManager::verifySet() {
+    FErrorInfo->Clear();
     return Guarded(BaseClass, "verifySet", -1, [this] {
         IPtr<ISLBImportSettings> settings = FRules->GetImportSettings();
         for (int i = 0; i < settings->GetCount(); ++i) {
@@ -126,13 +146,17 @@ int32_t TSLBSetManager::verifySet() {
 }
 
 int32_t TSLBSetManager::ADDFile(const std::string& path) {
+    FErrorInfo->Clear();
     return Guarded(BaseClass, "ADDFile", -1, [this, &path] {
         if (!rtl::FileExists(path)) {
             FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "增加文件失败。");
             LogMessage(std::string("[") + BaseClass + ".ADDFile]参数不正确，文件不存在。");
             return -1;
         }
-        int32_t startRow = GetStartRowDefault(path);
+        int32_t startRow = StartRowDefault(path);
+        // A template that does not open has no titles to offer: it is not added, and the reason is collected.
+        if (FErrorInfo->GetCount() > 0)
+            return -1;
         IPtr<ISLBFile> file = FRules->GetFiles()->Add();
         file->SetStartRow(startRow);
         file->SetFilePath(path);
@@ -145,6 +169,11 @@ int32_t TSLBSetManager::GetMaxDataRow() {
 }
 
 int32_t TSLBSetManager::GetStartRowDefault(const std::string& path) {
+    FErrorInfo->Clear();
+    return StartRowDefault(path);
+}
+
+int32_t TSLBSetManager::StartRowDefault(const std::string& path) {
     return Guarded(BaseClass, "GetStartRowDefault", 2, [this, &path] {
         IPtr<host::IExcelService> excel = OpenTemplate(path, FErrorInfo.get());
         if (!excel)
@@ -196,6 +225,7 @@ int32_t TSLBSetManager::InitTitles(ISLBFile* file, host::IProgressView* progress
 }
 
 int32_t TSLBSetManager::ReInit(ISLBFile* file, host::IProgressView* progress) {
+    FErrorInfo->Clear();
     return Guarded(BaseClass, "ReInit", -1, [this, file, progress] {
         if (!file)
             throw rtl::EInvalidPointer("没有指定文件。");
@@ -294,8 +324,15 @@ int32_t TZCGZXJSLBSetManager::Init() {
         return result;
     return Guarded(WageClass, "Init", -1, [this] {
         FRulePath += SLBRuleFileName;
-        if (rtl::FileExists(FRulePath))
+        if (!rtl::FileExists(FRulePath))
+            return 0;
+        try {
             FRules = LoadImportRules(FRulePath);
+        } catch (const rtl::Exception& e) {
+            // The new document with the default targets stays; the file is kept until the user agrees.
+            FUnreadableReason = e.Message().empty() ? "文件格式不正确。" : e.Message();
+            throw;
+        }
         return 0;
     });
 }

@@ -34,13 +34,25 @@ public:
     int32_t Final();
     const std::string& RulePath() const { return FRulePath; }
 
+    // The agent's rule file exists but could not be read: the manager works on new rules and refuses to save them
+    // over that file until it has been set aside.
+    bool RuleFileUnreadable() const { return !FUnreadableReason.empty(); }
+    // Why the rule file could not be read; empty when it was read or there is none.
+    const std::string& UnreadableReason() const { return FUnreadableReason; }
+    // Renames the unreadable rule file to a free name beside it ("ZcgzxjImportRules.xml.bad", ".bad2", ...) and
+    // answers that name, so that the new rules may be saved; empty with the reason collected when it fails.
+    std::string SetAsideRuleFile();
+
 protected:
+    // The guess of GetStartRowDefault, adding to the errors collected so far.
+    int32_t StartRowDefault(const std::string& FilePath);
     // The operation Cls.Name under the error guard, collected in the manager's errors.
     int32_t Guarded(const char* Cls, const char* Name, int32_t Failure, const std::function<int32_t()>& Body);
 
     rtl::IPtr<host::IErrorInfo> FErrorInfo;
     rtl::IPtr<ISLBImportRules> FRules;
     std::string FRulePath;
+    std::string FUnreadableReason;
 };
 
 class TZCGZXJSLBSetManager : public TSLBSetManager, public virtual IZCGZXJSLBSetManager {

@@ -130,13 +130,25 @@ void TBhsfsqMgr::NewItem(rtl::IPtr<host::ITaxItem>& item) {
     item->SetZZLX(types->ResidentIDCode());
 }
 
-void TBhsfsqMgr::AddTreeColumn(IBhsfsqTree& tree, host::IColumnInfo& column) {
-    tree.AddColumn(column.GetCaption(), column.GetWidth(), column.IsFixed(), column.IsVisible());
+void TBhsfsqMgr::AddTreeColumn(vt::TBaseVirtualTree& tree, host::IColumnInfo& column) {
+    vt::TVirtualTreeColumn* added = tree.Header()->Columns()->Add();
+    added->SetText(column.GetCaption());
+    added->SetWidth(column.GetWidth());
+    vt::TVTColumnOptions options = added->Options();
+    if (column.IsFixed())
+        options.Include(vt::coFixed);
+    else
+        options.Exclude(vt::coFixed);
+    if (column.IsVisible())
+        options.Include(vt::coVisible);
+    else
+        options.Exclude(vt::coVisible);
+    added->SetOptions(options);
 }
 
-void TBhsfsqMgr::InitTreeColumns(IBhsfsqTree& tree) {
+void TBhsfsqMgr::InitTreeColumns(vt::TBaseVirtualTree& tree) {
     tree.EndEditNode();
-    tree.ClearColumns();
+    tree.Header()->Columns()->Clear();
     for (int32_t i = 0; i < FColumns->GetCount(); ++i)
         AddTreeColumn(tree, *FColumns->GetItem(i));
 }

@@ -7,6 +7,7 @@
 #include "platform/hostapi/ExcelService.h"
 #include "platform/hostapi/ProgressView.h"
 #include "platform/hostapi/ReportManager.h"
+#include "platform/vtree/VirtualTrees.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace zov {
-
-// The grid the calculator's screen shows; the screen adapts its tree control to this.
-struct IBhsfsqTree {
-    virtual ~IBhsfsqTree() = default;
-    virtual void EndEditNode() = 0;
-    virtual void ClearColumns() = 0;
-    virtual void AddColumn(const std::string& text, int32_t width, bool fixed, bool visible) = 0;
-};
 
 // One column of a kind's grid, as its table gives it.
 struct TBhsfsqColumn {
@@ -58,8 +51,9 @@ public:
 
     // A new item of the kind carrying the resident-ID-card type; the caller adds it to the list.
     virtual void NewItem(rtl::IPtr<host::ITaxItem>& item);
-    virtual void InitTreeColumns(IBhsfsqTree& tree);
-    void AddTreeColumn(IBhsfsqTree& tree, host::IColumnInfo& column);
+    // Ends a cell edit of the grid and gives it one header column per column definition.
+    virtual void InitTreeColumns(vt::TBaseVirtualTree& tree);
+    void AddTreeColumn(vt::TBaseVirtualTree& tree, host::IColumnInfo& column);
 
     bool CheckImportToDKDJ(host::ITaxItem* item, std::string& text);
     virtual bool CheckItemForImport(host::ITaxItem* item, std::string& text);
@@ -167,7 +161,7 @@ void SaveToDKDJ(TBhsfsqMgr& mgr, IBhsfsqHandOverGrid& grid);
 
 class TBhsfsqMgr_ZCGZXJ : public TBhsfsqMgr {
 public:
-    void InitTreeColumns(IBhsfsqTree& tree) override;
+    void InitTreeColumns(vt::TBaseVirtualTree& tree) override;
 
 protected:
     const char* ClassName() const override { return "TBhsfsqMgr_ZCGZXJ"; }

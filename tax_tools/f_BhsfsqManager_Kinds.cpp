@@ -46,7 +46,7 @@ void TBhsfsqMgr_ZCGZXJ::GetKindManager(rtl::IPtr<host::ITaxItemManager>& manager
 }
 
 // The one figure the user starts from is editable; the tax is a grey result unless it is that figure.
-void TBhsfsqMgr_ZCGZXJ::InitTreeColumns(IBhsfsqTree& tree) {
+void TBhsfsqMgr_ZCGZXJ::InitTreeColumns(vt::TBaseVirtualTree& tree) {
     rtl::IPtr<host::IFDFSCodeDict> modes;
     GetFSXMDict(modes);
     rtl::IPtr<host::IColumnInfos> columns = GetColumns();

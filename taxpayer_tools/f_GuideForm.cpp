@@ -52,11 +52,6 @@ void TellUser(bool error, const std::string& text) {
         ui->ShowInfo(text);
 }
 
-template <class T>
-bool NotStored(const T&) {
-    return false;
-}
-
 } // namespace
 
 void RegisterGuideChild(const std::string& className, TGuideChildFactory factory) {
@@ -112,8 +107,8 @@ void CloseGuidePage(vcl::TForm& child) {
 }
 
 RTL_PUBLISHED(TfrmGuide) {
-    reg.Object("pnlGuide", &TfrmGuide::pnlGuide, &TfrmGuide::pnlGuide).Stored(&NotStored<TfrmGuide>);
-    reg.Object("pnlClient", &TfrmGuide::pnlClient, &TfrmGuide::pnlClient).Stored(&NotStored<TfrmGuide>);
+    reg.Field("pnlGuide", &TfrmGuide::pnlGuide);
+    reg.Field("pnlClient", &TfrmGuide::pnlClient);
 }
 
 VCL_MESSAGES(TfrmGuide) {

@@ -3,8 +3,7 @@
 #include "frame/f_ToolRegistry.h"
 #include "platform/vcl/Resources.h"
 
-// Keeps the form resources of this folder in any program that links the unit.
-void LinkResources_zov_taxpayer_tools();
+#include "LinkResources_zov_taxpayer_tools.h"
 
 namespace zov {
 
@@ -13,11 +12,6 @@ TfrmPLXGGuid* frmPLXGGuid = nullptr;
 namespace {
 
 const vcl::TResourceClasses<TfrmPLXGGuid> Registered;
-
-template <class T>
-bool NotStored(const T&) {
-    return false;
-}
 
 const TToolFormRegistrar Tool("ShowPLXXXGProc",
                               {[](const TToolCall&) -> vcl::TForm* {
@@ -30,11 +24,11 @@ const TToolFormRegistrar Tool("ShowPLXXXGProc",
 
 RTL_PUBLISHED(TfrmPLXGGuid) {
     using F = TfrmPLXGGuid;
-    reg.Object("imgBackground", &F::imgBackground, &F::imgBackground).Stored(&NotStored<F>);
-    reg.Object("imgExcel", &F::imgExcel, &F::imgExcel).Stored(&NotStored<F>);
-    reg.Object("imgCondition", &F::imgCondition, &F::imgCondition).Stored(&NotStored<F>);
-    reg.Object("imgExcelNote", &F::imgExcelNote, &F::imgExcelNote).Stored(&NotStored<F>);
-    reg.Object("imgConditionNote", &F::imgConditionNote, &F::imgConditionNote).Stored(&NotStored<F>);
+    reg.Field("imgBackground", &F::imgBackground);
+    reg.Field("imgExcel", &F::imgExcel);
+    reg.Field("imgCondition", &F::imgCondition);
+    reg.Field("imgExcelNote", &F::imgExcelNote);
+    reg.Field("imgConditionNote", &F::imgConditionNote);
     reg.Method("imgButtonClick", &F::imgButtonClick);
     reg.Method("FormDestroy", &F::FormDestroy);
 }

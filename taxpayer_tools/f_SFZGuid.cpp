@@ -3,8 +3,7 @@
 #include "frame/f_ToolRegistry.h"
 #include "platform/vcl/Resources.h"
 
-// Keeps the form resources of this folder in any program that links the unit.
-void LinkResources_zov_taxpayer_tools();
+#include "LinkResources_zov_taxpayer_tools.h"
 
 namespace zov {
 
@@ -13,11 +12,6 @@ TfrmSFZGuid* frmSFZGuid = nullptr;
 namespace {
 
 const vcl::TResourceClasses<TfrmSFZGuid> Registered;
-
-template <class T>
-bool NotStored(const T&) {
-    return false;
-}
 
 const TToolFormRegistrar Tool("ShowSFZHMZHProc",
                               {[](const TToolCall&) -> vcl::TForm* {
@@ -30,12 +24,12 @@ const TToolFormRegistrar Tool("ShowSFZHMZHProc",
 
 RTL_PUBLISHED(TfrmSFZGuid) {
     using F = TfrmSFZGuid;
-    reg.Object("imgBackground", &F::imgBackground, &F::imgBackground).Stored(&NotStored<F>);
-    reg.Object("btnSFZCheck", &F::btnSFZCheck, &F::btnSFZCheck).Stored(&NotStored<F>);
-    reg.Object("imgSFZChange", &F::imgSFZChange, &F::imgSFZChange).Stored(&NotStored<F>);
-    reg.Object("imgSFZCheckNote", &F::imgSFZCheckNote, &F::imgSFZCheckNote).Stored(&NotStored<F>);
-    reg.Object("imgSFZChangeNote", &F::imgSFZChangeNote, &F::imgSFZChangeNote).Stored(&NotStored<F>);
-    reg.Object("lblNote", &F::lblNote, &F::lblNote).Stored(&NotStored<F>);
+    reg.Field("imgBackground", &F::imgBackground);
+    reg.Field("btnSFZCheck", &F::btnSFZCheck);
+    reg.Field("imgSFZChange", &F::imgSFZChange);
+    reg.Field("imgSFZCheckNote", &F::imgSFZCheckNote);
+    reg.Field("imgSFZChangeNote", &F::imgSFZChangeNote);
+    reg.Field("lblNote", &F::lblNote);
     reg.Method("btnSFZCheckClick", &F::btnSFZCheckClick);
     reg.Method("imgSFZChangeClick", &F::imgSFZChangeClick);
     reg.Method("FormDestroy", &F::FormDestroy);

@@ -6,15 +6,11 @@ namespace zov {
 
 namespace {
 const vcl::TResourceClasses<TFrmBaseCustom> Registered;
-
-bool NotStored(const TFrmBaseCustom&) {
-    return false;
-}
 } // namespace
 
 RTL_PUBLISHED(TFrmBaseCustom) {
-    reg.Object("img1", &TFrmBaseCustom::img1, &TFrmBaseCustom::img1).Stored(&NotStored);
-    reg.Object("pnlBackground", &TFrmBaseCustom::pnlBackground, &TFrmBaseCustom::pnlBackground).Stored(&NotStored);
+    reg.Field("img1", &TFrmBaseCustom::img1);
+    reg.Field("pnlBackground", &TFrmBaseCustom::pnlBackground);
 }
 
 TFrmBaseCustom::TFrmBaseCustom(vcl::TComponent* owner) : Tfrm_CustomEx(owner) {

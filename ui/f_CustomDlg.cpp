@@ -2,25 +2,21 @@
 
 #include "platform/vcl/Resources.h"
 
-void LinkResources_zov_ui();
+#include "LinkResources_zov_ui.h"
 
 namespace zov {
 
 namespace {
 const vcl::TResourceClasses<Tfrm_CustomDlg> Registered;
-
-bool NotStored(const Tfrm_CustomDlg&) {
-    return false;
-}
 } // namespace
 
 RTL_PUBLISHED(Tfrm_CustomDlg) {
     using F = Tfrm_CustomDlg;
-    reg.Object("pnlTop", &F::pnlTop, &F::pnlTop).Stored(&NotStored);
-    reg.Object("lbBusinessName", &F::lbBusinessName, &F::lbBusinessName).Stored(&NotStored);
-    reg.Object("Bevel1", &F::Bevel1, &F::Bevel1).Stored(&NotStored);
-    reg.Object("lblFooter", &F::lblFooter, &F::lblFooter).Stored(&NotStored);
-    reg.Object("sBtnClose", &F::sBtnClose, &F::sBtnClose).Stored(&NotStored);
+    reg.Field("pnlTop", &F::pnlTop);
+    reg.Field("lbBusinessName", &F::lbBusinessName);
+    reg.Field("Bevel1", &F::Bevel1);
+    reg.Field("lblFooter", &F::lblFooter);
+    reg.Field("sBtnClose", &F::sBtnClose);
     reg.Method("FormCreate", &F::FormCreate);
     reg.Method("FormClose", &F::FormClose);
     reg.Method("FormKeyDown", &F::FormKeyDown);
@@ -43,13 +39,7 @@ void Tfrm_CustomDlg::FormCreate(vcl::TObject*) {
 }
 
 void Tfrm_CustomDlg::ApplySkin() {
-    Font()->SetCharset(static_cast<uint8_t>(host::giSysFontCharSet()));
-    Font()->SetSize(host::giSysFontSize());
-    Font()->SetColor(host::gclSysFontColor());
-    SetColor(host::gclModuleBackColor());
-    if (pnlTop)
-        pnlTop->SetColor(host::gclTopBarColor());
-    host::SetSkinSchemeCtrls(this);
+    ApplyHostSkin(*this, pnlTop, host::gclTopBarColor());
 }
 
 void Tfrm_CustomDlg::HookImeEdits() {

@@ -9,9 +9,7 @@ const vcl::TResourceClasses<Tfrm_CustomDlgEx> Registered;
 } // namespace
 
 RTL_PUBLISHED(Tfrm_CustomDlgEx) {
-    reg.Object("Shape1", &Tfrm_CustomDlgEx::Shape1, &Tfrm_CustomDlgEx::Shape1).Stored([](const Tfrm_CustomDlgEx&) {
-        return false;
-    });
+    reg.Field("Shape1", &Tfrm_CustomDlgEx::Shape1);
 }
 
 Tfrm_CustomDlgEx::Tfrm_CustomDlgEx(vcl::TComponent* owner) : Tfrm_CustomDlg(owner) {

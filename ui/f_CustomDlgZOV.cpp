@@ -2,16 +2,12 @@
 
 #include "platform/vcl/Resources.h"
 
-void LinkResources_zov_ui();
+#include "LinkResources_zov_ui.h"
 
 namespace zov {
 
 namespace {
 const vcl::TResourceClasses<Tfrm_CustomDlgZOV> Registered;
-
-bool NotStored(const Tfrm_CustomDlgZOV&) {
-    return false;
-}
 } // namespace
 
 // ---- TCustomThread
@@ -50,14 +46,14 @@ void TCustomThread::Execute() {
 
 RTL_PUBLISHED(Tfrm_CustomDlgZOV) {
     using F = Tfrm_CustomDlgZOV;
-    reg.Object("imgZOVBackground", &F::imgZOVBackground, &F::imgZOVBackground).Stored(&NotStored);
-    reg.Object("pnlZOVBackgroud", &F::pnlZOVBackgroud, &F::pnlZOVBackgroud).Stored(&NotStored);
-    reg.Object("lblZOVTop", &F::lblZOVTop, &F::lblZOVTop).Stored(&NotStored);
-    reg.Object("lblZOVBottom", &F::lblZOVBottom, &F::lblZOVBottom).Stored(&NotStored);
-    reg.Object("lblZOVLeft", &F::lblZOVLeft, &F::lblZOVLeft).Stored(&NotStored);
-    reg.Object("lblZOVRight", &F::lblZOVRight, &F::lblZOVRight).Stored(&NotStored);
-    reg.Object("pnlZOVMain", &F::pnlZOVMain, &F::pnlZOVMain).Stored(&NotStored);
-    reg.Object("tmZOVDelayInit", &F::tmZOVDelayInit, &F::tmZOVDelayInit).Stored(&NotStored);
+    reg.Field("imgZOVBackground", &F::imgZOVBackground);
+    reg.Field("pnlZOVBackgroud", &F::pnlZOVBackgroud);
+    reg.Field("lblZOVTop", &F::lblZOVTop);
+    reg.Field("lblZOVBottom", &F::lblZOVBottom);
+    reg.Field("lblZOVLeft", &F::lblZOVLeft);
+    reg.Field("lblZOVRight", &F::lblZOVRight);
+    reg.Field("pnlZOVMain", &F::pnlZOVMain);
+    reg.Field("tmZOVDelayInit", &F::tmZOVDelayInit);
     reg.Method("FormCreate", &F::FormCreate);
     reg.Method("FormClose", &F::FormClose);
     reg.Method("FormDestroy", &F::FormDestroy);
@@ -94,11 +90,7 @@ void Tfrm_CustomDlgZOV::FormCreate(vcl::TObject*) {
 }
 
 void Tfrm_CustomDlgZOV::ApplySkin() {
-    Font()->SetCharset(static_cast<uint8_t>(host::giSysFontCharSet()));
-    Font()->SetSize(host::giSysFontSize());
-    Font()->SetColor(host::gclSysFontColor());
-    SetColor(host::gclModuleBackColor());
-    host::SetSkinSchemeCtrls(this);
+    ApplyHostSkin(*this);
 }
 
 void Tfrm_CustomDlgZOV::HookImeEdits() {

@@ -6,12 +6,11 @@
 #include "platform/win/Threads.h"
 #include "platform/win/Window.h"
 
+#include "LinkResources_zov_ui.h"
+
 #include <map>
 #include <mutex>
 #include <vector>
-
-// Keeps the form resources of this folder in any program that links the unit.
-void LinkResources_zov_ui();
 
 namespace zov {
 
@@ -66,12 +65,9 @@ const vcl::TResourceClasses<Tfrm_Custom> Registered;
 } // namespace
 
 RTL_PUBLISHED(Tfrm_Custom) {
-    reg.Object("Shape1", &Tfrm_Custom::Shape1, &Tfrm_Custom::Shape1).Stored([](const Tfrm_Custom&) { return false; });
-    reg.Object("ModuleToolbar", &Tfrm_Custom::ModuleToolbar, &Tfrm_Custom::ModuleToolbar)
-        .Stored([](const Tfrm_Custom&) { return false; });
-    reg.Object("ImageList1", &Tfrm_Custom::ImageList1, &Tfrm_Custom::ImageList1).Stored([](const Tfrm_Custom&) {
-        return false;
-    });
+    reg.Field("Shape1", &Tfrm_Custom::Shape1);
+    reg.Field("ModuleToolbar", &Tfrm_Custom::ModuleToolbar);
+    reg.Field("ImageList1", &Tfrm_Custom::ImageList1);
     reg.Enum("ImeMode", &Tfrm_Custom::ImeMode, &Tfrm_Custom::SetImeMode, tavrix::imDontCare);
     reg.String("ImeName", &Tfrm_Custom::ImeName, &Tfrm_Custom::SetImeName);
     reg.Method("FormCreate", &Tfrm_Custom::FormCreate);
@@ -114,13 +110,7 @@ void Tfrm_Custom::LoadHostContext() {
 }
 
 void Tfrm_Custom::ApplySkin() {
-    Font()->SetCharset(static_cast<uint8_t>(host::giSysFontCharSet()));
-    Font()->SetSize(host::giSysFontSize());
-    Font()->SetColor(host::gclSysFontColor());
-    SetColor(host::gclModuleBackColor());
-    if (ModuleToolbar)
-        ModuleToolbar->SetColor(host::gclModuleToolBarColor());
-    host::SetSkinSchemeCtrls(this);
+    ApplyHostSkin(*this, ModuleToolbar, host::gclModuleToolBarColor());
 }
 
 void Tfrm_Custom::HookImeEdits() {

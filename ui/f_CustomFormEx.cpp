@@ -6,19 +6,14 @@ namespace zov {
 
 namespace {
 const vcl::TResourceClasses<Tfrm_CustomEx> Registered;
-
-template <class T>
-bool NotStored(const T&) {
-    return false;
-}
 } // namespace
 
 RTL_PUBLISHED(Tfrm_CustomEx) {
     using F = Tfrm_CustomEx;
-    reg.Object("pnlToolResize", &F::pnlToolResize, &F::pnlToolResize).Stored(&NotStored<F>);
-    reg.Object("spToolPageForm", &F::spToolPageForm, &F::spToolPageForm).Stored(&NotStored<F>);
-    reg.Object("spToolPageMax", &F::spToolPageMax, &F::spToolPageMax).Stored(&NotStored<F>);
-    reg.Object("spToolPageClose", &F::spToolPageClose, &F::spToolPageClose).Stored(&NotStored<F>);
+    reg.Field("pnlToolResize", &F::pnlToolResize);
+    reg.Field("spToolPageForm", &F::spToolPageForm);
+    reg.Field("spToolPageMax", &F::spToolPageMax);
+    reg.Field("spToolPageClose", &F::spToolPageClose);
     reg.Method("FormResize", &F::FormResize);
     reg.Method("spToolPageMaxClick", &F::spToolPageMaxClick);
     reg.Method("spToolPageFormClick", &F::spToolPageFormClick);

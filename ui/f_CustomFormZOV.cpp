@@ -8,21 +8,17 @@ namespace {
 const vcl::TResourceClasses<TCustomFormZOV> Registered;
 
 constexpr gdi::TColor PageButtonsColor = 0xF6E4CD;
-
-bool NotStored(const TCustomFormZOV&) {
-    return false;
-}
 } // namespace
 
 RTL_PUBLISHED(TCustomFormZOV) {
     using F = TCustomFormZOV;
-    reg.Object("imgZOVBackground", &F::imgZOVBackground, &F::imgZOVBackground).Stored(&NotStored);
-    reg.Object("pnlZOVBackground", &F::pnlZOVBackground, &F::pnlZOVBackground).Stored(&NotStored);
-    reg.Object("lblZOVTop", &F::lblZOVTop, &F::lblZOVTop).Stored(&NotStored);
-    reg.Object("lblZOVBottom", &F::lblZOVBottom, &F::lblZOVBottom).Stored(&NotStored);
-    reg.Object("lblZOVLeft", &F::lblZOVLeft, &F::lblZOVLeft).Stored(&NotStored);
-    reg.Object("lblZOVRight", &F::lblZOVRight, &F::lblZOVRight).Stored(&NotStored);
-    reg.Object("pnlZOVMain", &F::pnlZOVMain, &F::pnlZOVMain).Stored(&NotStored);
+    reg.Field("imgZOVBackground", &F::imgZOVBackground);
+    reg.Field("pnlZOVBackground", &F::pnlZOVBackground);
+    reg.Field("lblZOVTop", &F::lblZOVTop);
+    reg.Field("lblZOVBottom", &F::lblZOVBottom);
+    reg.Field("lblZOVLeft", &F::lblZOVLeft);
+    reg.Field("lblZOVRight", &F::lblZOVRight);
+    reg.Field("pnlZOVMain", &F::pnlZOVMain);
 }
 
 TCustomFormZOV::TCustomFormZOV(vcl::TComponent* owner) : Tfrm_CustomEx(owner) {

@@ -9,12 +9,6 @@
 
 namespace zov {
 
-namespace {
-
-constexpr const char* ReportRule = "===================================================";
-
-} // namespace
-
 rtl::IPtr<host::ITaxItems> NewTaxItems(host::ITaxItemManager& Manager) {
     rtl::IPtr<host::ITaxItems> items;
     Manager.NewItems(items);
@@ -23,8 +17,9 @@ rtl::IPtr<host::ITaxItems> NewTaxItems(host::ITaxItemManager& Manager) {
     return items;
 }
 
-std::string ReportHeading(const std::string& Title) {
-    return std::string(ReportRule) + "\r\n" + Title + "\r\n" + ReportRule + "\r\n";
+std::string ReportHeading(const std::string& Title, int32_t RuleWidth) {
+    const std::string rule(static_cast<std::size_t>(RuleWidth), '=');
+    return rule + "\r\n" + Title + "\r\n" + rule + "\r\n";
 }
 
 void AddReportFile(const std::string& Text, host::IErrorInfo& Errors) {

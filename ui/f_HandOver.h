@@ -20,8 +20,8 @@ inline constexpr const char* InsertOption = "SAVETYPE=INSERT;";
 // A new, empty list of Manager's records; raises when the host makes none.
 rtl::IPtr<host::ITaxItems> NewTaxItems(host::ITaxItemManager& Manager);
 
-// The opening of a report: the title between two rules, each on its own line.
-std::string ReportHeading(const std::string& Title);
+// The opening of a report: the title between two rules of RuleWidth '=', each on its own line.
+std::string ReportHeading(const std::string& Title, int32_t RuleWidth = 51);
 // Writes Text to a new temporary file and adds its name to Errors at the report-file level.
 void AddReportFile(const std::string& Text, host::IErrorInfo& Errors);
 

@@ -18,6 +18,16 @@ void THostContext::LoadHostContext() {
     CompanyInfo = host::GetCompanyInfoVO();
 }
 
+void ApplyHostSkin(vcl::TForm& form, vcl::TControl* bar, host::TColor barColor) {
+    form.Font()->SetCharset(static_cast<uint8_t>(host::giSysFontCharSet()));
+    form.Font()->SetSize(host::giSysFontSize());
+    form.Font()->SetColor(host::gclSysFontColor());
+    form.SetColor(host::gclModuleBackColor());
+    if (bar)
+        bar->SetColor(barColor);
+    host::SetSkinSchemeCtrls(&form);
+}
+
 bool HookTavrixEdits(vcl::TComponent& owner, const std::function<void(vcl::TObject*)>& onEnter) {
     bool any = false;
     for (int i = 0; i < owner.ComponentCount(); ++i) {

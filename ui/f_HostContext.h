@@ -26,6 +26,10 @@ struct THostContext {
     void LoadHostContext();
 };
 
+// The host's skin on a form of the module: the system font and the module's background, bar (the form's tool or
+// title bar, when it has one) in barColor, then the host's scheme over the form's controls.
+void ApplyHostSkin(vcl::TForm& form, vcl::TControl* bar = nullptr, host::TColor barColor = 0);
+
 // Gives every Tavrix edit owned by owner that has no enter handler onEnter; true when owner has any Tavrix edit.
 bool HookTavrixEdits(vcl::TComponent& owner, const std::function<void(vcl::TObject*)>& onEnter);
 

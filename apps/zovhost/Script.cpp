@@ -12,6 +12,10 @@ const char* const Verbs = R"(  open <export> [parameter text]     call a toolbox
   click <control> [x y]              press and release the left button on the control (at x y of its client area)
   text <control> <value>             click the control, select its text and type the value
   key <control> <key>                press a key in the control (Enter, Esc, Tab, F2, A, Ctrl+A, Shift+Tab, ...)
+  check <control> [on|off]           click a check box or radio button until it is checked (default) or not
+  choose <combo> <item text>         drop a combo box's list down and click the item
+  menu <item caption>                click an item of the open popup menu
+  paste <text>                       put the text on the clipboard and press Ctrl+V in the focused control
   grid <tree> select <row>           click a row: "#0" is the first row showing, other text the text of a cell
   grid <tree> check <row>            click the row's check box
   grid <tree> header <column>        click a header column, given by index or caption
@@ -25,7 +29,7 @@ const char* const Verbs = R"(  open <export> [parameter text]     call a toolbox
                                      files for a multi-select dialog as one text "a.xls|b.xls"; a save dialog's
                                      "replace it?" question takes an answer as any question does
   wait [ms]                          let the main thread run its messages and timers (default 200 ms)
-  snap <file.png>                    save the tool page, with its open dialogs, as a picture
+  snap <file.png>                    save the tool page, with its open dialogs and popups, as a picture
   close                              close the topmost window (a dialog, else the tool) as its close button does
 )";
 
@@ -107,11 +111,13 @@ std::vector<TScriptCommand> ParseScript(std::string text) {
         TScriptCommand c;
         c.Line = lineNo;
         c.Verb = TakeWord(rest);
-        if (c.Verb == "open" || c.Verb == "text" || c.Verb == "key" || c.Verb == "expect") {
+        if (c.Verb == "open" || c.Verb == "text" || c.Verb == "key" || c.Verb == "expect" || c.Verb == "choose") {
             std::string first = TakeWord(rest);
             if (first.empty())
                 Fail(lineNo, c.Verb + " needs " + (c.Verb == "open" ? "an export name" : "a control"));
             c.Args = {first, rest};
+            if (c.Verb == "choose" && rest.empty())
+                Fail(lineNo, "choose needs a combo box and the text of an item");
             if (c.Verb == "key") {
                 if (rest.empty())
                     Fail(lineNo, "key needs a control and a key");
@@ -128,6 +134,16 @@ std::vector<TScriptCommand> ParseScript(std::string text) {
             if (control.empty() || !rest.empty() || (!x.empty() && (!ParseInt(x, ignored) || !ParseInt(y, ignored))))
                 Fail(lineNo, "click needs a control and may give a point x y");
             c.Args = {control, x, y};
+        } else if (c.Verb == "check") {
+            std::string control = TakeWord(rest);
+            std::string state = TakeWord(rest);
+            if (control.empty() || !rest.empty() || (!state.empty() && state != "on" && state != "off"))
+                Fail(lineNo, "check needs a control and may say on or off");
+            c.Args = {control, state.empty() ? "on" : state};
+        } else if (c.Verb == "menu" || c.Verb == "paste") {
+            if (rest.empty())
+                Fail(lineNo, c.Verb + (c.Verb == "menu" ? " needs the caption of an item" : " needs a text"));
+            c.Args = {rest};
         } else if (c.Verb == "snap") {
             std::string file = TakeWord(rest);
             if (file.empty() || !rest.empty())

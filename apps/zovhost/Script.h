@@ -18,8 +18,8 @@ class THostSession;
 struct TScriptCommand {
     int Line = 0;
     std::string Verb;
-    // For open, text, key, expect, answer and file the last argument is the rest of the line; for grid the first
-    // two are the tree and the action.
+    // For open, text, key, expect, choose, menu, paste, answer and file the last argument is the rest of the line;
+    // for grid the first two are the tree and the action; check has its state, "on" when none is given.
     std::vector<std::string> Args;
 };
 

@@ -1,9 +1,11 @@
 #include "apps/zovhost/HostSession.h"
 #include "apps/zovhost/Script.h"
 #include "host/driver/CommandLoop.h"
+#include "host/driver/ControlDriver.h"
 #include "host/driver/GridDriver.h"
 #include "host/driver/ToolDriver.h"
 #include "host/ui/UIScript.h"
+#include "platform/vcl/ComboBox.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vtree/VirtualTrees.h"
 
@@ -78,6 +80,14 @@ private:
         return *tree;
     }
 
+    vcl::TCustomComboBox& Combo(const std::string& path) {
+        vcl::TControl& control = Control(path);
+        auto* combo = dynamic_cast<vcl::TCustomComboBox*>(&control);
+        if (!combo)
+            throw std::runtime_error(path + " is no combo box but a " + control.ClassName());
+        return *combo;
+    }
+
     // The messages that the input left queued (a form's release, a tree's ended editor) are handled as the
     // host's loop would handle them next.
     void AfterInput() { vcl::Application().ProcessMessages(); }
@@ -98,6 +108,20 @@ private:
             AfterInput();
         } else if (c.Verb == "key") {
             host::PressKey(Control(a[0]), host::ParseKey(a[1]));
+            AfterInput();
+        } else if (c.Verb == "check") {
+            const bool on = a[1] == "on";
+            if (!host::CheckControl(Control(a[0]), on))
+                FOut << "  " << a[0] << " is " << (on ? "checked" : "unchecked") << " already: nothing done\n";
+            AfterInput();
+        } else if (c.Verb == "choose") {
+            host::ChooseItem(Combo(a[0]), a[1]);
+            AfterInput();
+        } else if (c.Verb == "menu") {
+            host::ChooseMenuItem(a[0]);
+            AfterInput();
+        } else if (c.Verb == "paste") {
+            host::PasteText(Top(), a[0]);
             AfterInput();
         } else if (c.Verb == "grid") {
             Grid(c);

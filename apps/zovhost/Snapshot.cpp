@@ -1,4 +1,5 @@
 #include "apps/zovhost/Snapshot.h"
+#include "host/driver/PopupPicture.h"
 #include "host/modulelib/ModuleLibState.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/vcl/Forms.h"
@@ -23,7 +24,9 @@ void Text(gdi::TCanvas& canvas, int32_t x, int32_t y, const std::string& text, g
     canvas.TextRect(gdi::Rect(x, y, Width - 10, y + LineHeight + 4), x, y, text);
 }
 
-void PaintDialogs(const TFramePicture& picture, gdi::TCanvas& canvas) {
+// Answers where they were drawn.
+std::vector<host::TPlacedWindow> PaintDialogs(const TFramePicture& picture, gdi::TCanvas& canvas) {
+    std::vector<host::TPlacedWindow> placed;
     for (vcl::TCustomForm* dialog : picture.Dialogs) {
         int32_t x = dialog->Left(), y = TitleHeight + dialog->Top();
         const vcl::TPosition p = dialog->Position();
@@ -35,7 +38,9 @@ void PaintDialogs(const TFramePicture& picture, gdi::TCanvas& canvas) {
         x = std::clamp(x, 0, std::max(Width - dialog->Width(), 0));
         y = std::clamp(y, TitleHeight, std::max(Height - dialog->Height(), TitleHeight));
         dialog->PaintTo(canvas.Handle(), x, y);
+        placed.push_back({dialog, x, y});
     }
+    return placed;
 }
 
 } // namespace
@@ -54,7 +59,9 @@ void SaveFramePicture(const TFramePicture& picture, const std::filesystem::path&
     // The tool's own window on the page, once the module gave the host one that is still open.
     if (host::EmbeddedForm()) {
         host::ToolPage().PaintTo(canvas.Handle(), 0, TitleHeight);
-        PaintDialogs(picture, canvas);
+        std::vector<host::TPlacedWindow> placed = PaintDialogs(picture, canvas);
+        placed.insert(placed.begin(), {&host::ToolPage(), 0, TitleHeight});
+        host::PaintPopups(canvas.Handle(), placed);
         bitmap.SaveToPng(file);
         return;
     }
@@ -73,7 +80,7 @@ void SaveFramePicture(const TFramePicture& picture, const std::filesystem::path&
     const std::size_t first = picture.Notes.size() > fit ? picture.Notes.size() - fit : 0;
     for (std::size_t i = first; i < picture.Notes.size(); ++i, y += LineHeight)
         Text(canvas, 12, y, picture.Notes[i], Grey, 9);
-    PaintDialogs(picture, canvas);
+    host::PaintPopups(canvas.Handle(), PaintDialogs(picture, canvas));
     bitmap.SaveToPng(file);
 }
 

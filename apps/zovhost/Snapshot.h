@@ -1,7 +1,8 @@
 #pragma once
 // The picture of the stand-in host's main frame: its title bar and the tool page. The page shows the tool's own
 // window; with none open, what the host knows: which tool was asked for and what the module said. Open dialogs lie
-// on top, oldest first: centred on the page when they centre themselves, else where they stand.
+// on top, oldest first: centred on the page when they centre themselves, else where they stand; the open popups
+// (dropped lists, menus) over them, beside the window that holds their owner.
 
 #include <filesystem>
 #include <string>

@@ -114,12 +114,16 @@ TFDFSCodeDict::TFDFSCodeDict()
 
 TYXLZJZBLCodeDict::TYXLZJZBLCodeDict() : TCodeDict({{"30", "30%"}, {"100", "100%"}}) {}
 
+// The tables never change, and the import and the tax calculation ask for the document types and countries on
+// every record: one table each serves every manager.
 void TCodeDictManager::GetZZLXDict(rtl::IPtr<IZZLXCodeDict>& dict) {
-    dict = rtl::MakeIntf<TZZLXCodeDict>();
+    static const rtl::IPtr<IZZLXCodeDict> table = rtl::MakeIntf<TZZLXCodeDict>();
+    dict = table;
 }
 
 void TCodeDictManager::GetGJDict(rtl::IPtr<IGJCodeDict>& dict) {
-    dict = rtl::MakeIntf<TGJCodeDict>();
+    static const rtl::IPtr<IGJCodeDict> table = rtl::MakeIntf<TGJCodeDict>();
+    dict = table;
 }
 
 void TCodeDictManager::GetNSRZTDict(rtl::IPtr<INSRZTCodeDict>& dict) {

@@ -114,11 +114,14 @@ void GridEdit(vt::TBaseVirtualTree& tree, const std::string& row, const std::str
     vt::PVirtualNode node = FindRow(tree, row);
     const vt::TColumnIndex c = FindColumn(tree, column);
     const std::string where = "row " + row + ", column " + column + " of " + TreeName(tree);
-    if (!tree.IsEditing()) {
+    // An editor that Enter moved on to another cell is left as a user leaves it: by a click on the wanted cell.
+    const bool onCell = tree.FocusedNode() == node && tree.FocusedColumn() == c;
+    if (!tree.IsEditing() || !onCell) {
         ClickControl(tree, CellPoint(tree, node, c));
         if (tree.FocusedNode() != node || tree.FocusedColumn() != c)
             throw EDriverError("a click does not focus " + where + " (the tree focuses whole rows)");
-        PressKey(tree, ParseKey("F2"));
+        if (!tree.IsEditing())
+            PressKey(tree, ParseKey("F2"));
     }
     if (!tree.IsEditing() && tree.TreeOptions()->MiscOptions().Contains(vt::toEditOnDblClick))
         DoubleClickControl(tree, CellPoint(tree, node, c));
@@ -131,7 +134,7 @@ void GridEdit(vt::TBaseVirtualTree& tree, const std::string& row, const std::str
     win::SendMessage(editor->Handle(), vcl::EM_SETSEL, 0, -1);
     TypeInto(*editor, text);
     PressKey(*editor, ParseKey("Enter"));
-    if (tree.IsEditing())
+    if (tree.IsEditing() && tree.FocusedNode() == node && tree.FocusedColumn() == c)
         throw EDriverError("the edit of " + where + " stays open after Enter");
 }
 

@@ -8,6 +8,9 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 
+#include <mutex>
+#include <system_error>
+
 namespace host {
 
 namespace {
@@ -25,6 +28,45 @@ const ServiceClassRegistrar TextServiceClass(ITextService::IID, [] {
     return rtl::IPtr<rtl::IInterface>(rtl::MakeIntf<TTextService>().get());
 });
 
+TExcelService::TFileStamp StampOf(const std::string& path) {
+    TExcelService::TFileStamp stamp;
+    stamp.Path = path;
+    std::error_code error;
+    stamp.Written = std::filesystem::last_write_time(path, error);
+    if (!error)
+        stamp.Size = rtl::FileSize(path);
+    return stamp;
+}
+
+struct TKeptWorkbook {
+    std::mutex Lock;
+    TExcelService::TFileStamp Stamp;
+    excel::TWorkbookPtr Book;
+};
+
+TKeptWorkbook& Kept() {
+    static TKeptWorkbook kept;
+    return kept;
+}
+
+void Keep(const TExcelService::TFileStamp& stamp, excel::TWorkbookPtr book) {
+    TKeptWorkbook& kept = Kept();
+    std::lock_guard guard(kept.Lock);
+    kept.Stamp = stamp;
+    kept.Book = std::move(book);
+}
+
+// The kept workbook when it was read from the file as it is now; whatever is kept goes either way.
+excel::TWorkbookPtr TakeKept(const TExcelService::TFileStamp& now) {
+    TKeptWorkbook& kept = Kept();
+    std::lock_guard guard(kept.Lock);
+    excel::TWorkbookPtr book = std::move(kept.Book);
+    kept.Book = nullptr;
+    if (!book || kept.Stamp.Size < 0 || !(kept.Stamp == now))
+        return nullptr;
+    return book;
+}
+
 } // namespace
 
 TExcelService::TExcelService() : FBook(EmptyWorkbook()) {}
@@ -34,7 +76,11 @@ bool TExcelService::GetInterface(const rtl::TGUID& iid, void** obj) {
 }
 
 void TExcelService::Reset() {
+    // Kept only when nothing else (a sheet or cells object of a caller) can still write to it.
+    if (!FFileName.empty() && !FBook->Edited && FBook.use_count() == 1)
+        Keep(FStamp, std::move(FBook));
     FBook = EmptyWorkbook();
+    FStamp = {};
     FFileName.clear();
     FLastError.clear();
 }
@@ -53,6 +99,13 @@ bool TExcelService::OpenFile(const std::string& fileName) {
         return Fail(std::move(problem));
     if (ext != ".xls" && ext != ".xlsx" && ext != ".xlsm")
         return Fail(excel::UnsupportedText(fileName));
+    const TFileStamp stamp = StampOf(path);
+    if (excel::TWorkbookPtr kept = TakeKept(stamp)) {
+        FBook = std::move(kept);
+        FStamp = stamp;
+        FFileName = fileName;
+        return true;
+    }
     // The content decides: a workbook saved under the other extension still opens.
     if (kind == excel::TFileKind::Xls && excel::OfficeProgram().empty())
         return Fail("未安装LibreOffice，无法读取.xls文件：" + fileName);
@@ -74,6 +127,7 @@ bool TExcelService::OpenFile(const std::string& fileName) {
     if (book->ActiveSheet < 0 || size_t(book->ActiveSheet) >= book->Sheets.size())
         book->ActiveSheet = 0;
     FBook = std::move(book);
+    FStamp = stamp;
     FFileName = fileName;
     return true;
 }

@@ -1,14 +1,28 @@
 #pragma once
 // The stand-in host's spreadsheet service and text-file service. The factory makes a new service for every
 // CreateInstance of the IExcelService or ITextService GUID; the global-access hub hands out the shared ones.
+//
+// A workbook that a service lets go unedited (Reset, or opening another file) is kept for the next service that opens
+// the same file unchanged on disk, so that the import reads the file the title check has just read once; one such
+// workbook is kept at a time.
 
 #include "host/excel/SheetData.h"
 #include "platform/hostapi/ExcelService.h"
+
+#include <filesystem>
 
 namespace host {
 
 class TExcelService : public rtl::TInterfacedObject, public IExcelService {
 public:
+    // What tells one state of a file from another without reading it.
+    struct TFileStamp {
+        std::string Path;
+        int64_t Size = -1;
+        std::filesystem::file_time_type Written{};
+        bool operator==(const TFileStamp&) const = default;
+    };
+
     TExcelService();
 
     void Reset() override;
@@ -26,6 +40,7 @@ private:
     bool Fail(std::string reason);
 
     excel::TWorkbookPtr FBook;
+    TFileStamp FStamp; // of the file FBook was read from
     std::string FFileName;
     std::string FLastError;
 };

@@ -51,6 +51,7 @@ rtl::IPtr<IFileCell> TFileCells::GetEditCell(int32_t col, int32_t row) {
 }
 
 TCellData& TFileCells::Writable(int32_t col, int32_t row) {
+    FBook->Edited = true;
     TSheetData& sheet = Sheet();
     TCellData& cell = sheet.At(col, row);
     if (cell.Style == 0 && sheet.TemplateFirstRow >= 0 && row > sheet.TemplateLastRow) {
@@ -104,6 +105,7 @@ rtl::IPtr<IFileCells> TExcelSheet::GetCells() {
 }
 
 void TExcelSheet::ExtendRows(int32_t row, int32_t count) {
+    FBook->Edited = true;
     TSheetData& sheet = Sheet();
     const int32_t model = row - 1;
     if (model < 0 || count <= 0)
@@ -125,6 +127,7 @@ void TExcelSheet::ExtendRows(int32_t row, int32_t count) {
 }
 
 void TExcelSheet::SetRowRange(int32_t firstRow, int32_t lastRow) {
+    FBook->Edited = true;
     TSheetData& sheet = Sheet();
     if (firstRow < 0 || lastRow < firstRow) {
         sheet.TemplateFirstRow = sheet.TemplateLastRow = -1;

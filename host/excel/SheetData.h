@@ -66,6 +66,8 @@ public:
 
     std::vector<TSheetData> Sheets;
     int32_t ActiveSheet = 0;
+    // Set by every write through the service's cells and sheets: an edited workbook no longer shows its file.
+    bool Edited = false;
 
     uint32_t AddText(std::string_view text);
     std::string_view Text(uint32_t index) const;

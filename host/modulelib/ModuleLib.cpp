@@ -1,5 +1,6 @@
 #include "host/modulelib/ModuleLibState.h"
 #include "host/sysinfo/Installation.h"
+#include "host/ui/UIScript.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -60,10 +61,12 @@ TSubAppEntry* FindSubApp(const std::string& code) {
     return it == apps.end() ? nullptr : &*it;
 }
 
-bool TakeConfirmAnswer() {
+// The answers a test set first; then the host's user, as the UI service asks him, so that scripts answer the
+// library's boxes too.
+bool TakeConfirmAnswer(const std::string& text) {
     auto& answers = ModuleLibState().ConfirmAnswers;
     if (answers.empty())
-        return false;
+        return UIScript().Choose("Confirm", "确认", text, "是;否") == 1;
     bool answer = answers.front();
     answers.pop_front();
     return answer;
@@ -98,16 +101,17 @@ void WriteDBDebugLog(const std::string& connectionName, const std::string& text)
 
 void InfoMsgBox(const std::string& text, int32_t) {
     ModuleLibState().MessageBoxes.push_back(text);
+    UIScript().Record("Info", "提示", text);
 }
 
 bool ConfirmMsgBoxA(const std::string& text, int32_t) {
     ModuleLibState().MessageBoxes.push_back(text);
-    return TakeConfirmAnswer();
+    return TakeConfirmAnswer(text);
 }
 
 int32_t ConfirmMsgBoxC(const std::string& text, int32_t) {
     ModuleLibState().MessageBoxes.push_back(text);
-    return TakeConfirmAnswer() ? 1 : 0;
+    return TakeConfirmAnswer(text) ? 1 : 0;
 }
 
 win::HWND GetAppHandle() {

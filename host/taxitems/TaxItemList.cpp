@@ -20,6 +20,11 @@ rtl::IInterface* Identity(rtl::IInterface* item) {
 
 } // namespace
 
+void TTaxItems::Forget(rtl::IInterface* identity) {
+    if (const auto found = FListed.find(identity); found != FListed.end() && --found->second == 0)
+        FListed.erase(found);
+}
+
 void TTaxItems::CheckIndex(int32_t index) const {
     if (index < 0 || index >= static_cast<int32_t>(FItems.size()))
         throw rtl::EListError(rtl::Format("List index out of bounds (%d)", {index}));
@@ -38,7 +43,11 @@ rtl::IPtr<rtl::IInterface> TTaxItems::GetItem(int32_t index) {
 
 void TTaxItems::SetItem(int32_t index, const rtl::IPtr<rtl::IInterface>& item) {
     CheckIndex(index);
-    FItems[static_cast<size_t>(index)] = item;
+    const auto i = static_cast<size_t>(index);
+    Forget(FIdentities[i]);
+    FItems[i] = item;
+    FIdentities[i] = Identity(item.get());
+    ++FListed[FIdentities[i]];
 }
 
 void TTaxItems::Clear() {
@@ -49,6 +58,8 @@ void TTaxItems::Clear() {
 void TTaxItems::Delete(int32_t index) {
     CheckIndex(index);
     const void* entry = FItems[static_cast<size_t>(index)].get();
+    Forget(FIdentities[static_cast<size_t>(index)]);
+    FIdentities.erase(FIdentities.begin() + index);
     FItems.erase(FItems.begin() + index);
     Notify(entry, TItemsChange::Deleted);
 }
@@ -57,10 +68,13 @@ void TTaxItems::Exchange(int32_t index1, int32_t index2) {
     CheckIndex(index1);
     CheckIndex(index2);
     std::swap(FItems[static_cast<size_t>(index1)], FItems[static_cast<size_t>(index2)]);
+    std::swap(FIdentities[static_cast<size_t>(index1)], FIdentities[static_cast<size_t>(index2)]);
 }
 
 int32_t TTaxItems::Add(const rtl::IPtr<rtl::IInterface>& item) {
     FItems.push_back(item);
+    FIdentities.push_back(Identity(item.get()));
+    ++FListed[FIdentities.back()];
     Notify(item.get(), TItemsChange::Added);
     return GetCount() - 1;
 }
@@ -73,10 +87,10 @@ void TTaxItems::GetTaxItem(int32_t Index, rtl::IPtr<ITaxItem>& Item) {
 
 int32_t TTaxItems::IndexOf(ITaxItem* Item) {
     rtl::IInterface* wanted = Identity(Item);
-    if (!wanted)
+    if (!wanted || !FListed.contains(wanted))
         return -1;
-    for (size_t i = 0; i < FItems.size(); ++i)
-        if (Identity(FItems[i].get()) == wanted)
+    for (size_t i = 0; i < FIdentities.size(); ++i)
+        if (FIdentities[i] == wanted)
             return static_cast<int32_t>(i);
     return -1;
 }

@@ -3,6 +3,7 @@
 
 #include "platform/hostapi/TaxItem.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -34,7 +35,13 @@ private:
     void CheckIndex(int32_t index) const;
     void Notify(const void* entry, TItemsChange change);
 
+    void Forget(rtl::IInterface* identity);
+
     std::vector<rtl::IPtr<rtl::IInterface>> FItems;
+    // Each entry's identity beside it, and how often each identity is listed, so that IndexOf answers a record
+    // that is not listed without a scan and scans plain pointers otherwise: the import marks every failing row.
+    std::vector<rtl::IInterface*> FIdentities;
+    std::unordered_map<rtl::IInterface*, int32_t> FListed;
     TItemsNotifyEvent FOnNotify;
 };
 

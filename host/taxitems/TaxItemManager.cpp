@@ -1,6 +1,7 @@
 #include "host/taxitems/TaxItemManager.h"
 
 #include "host/HostDatabase.h"
+#include "host/HostGuard.h"
 #include "host/ServiceClasses.h"
 #include "host/taxitems/TaxItem.h"
 #include "host/taxitems/TaxItemList.h"
@@ -73,15 +74,7 @@ std::string TTaxItemManager::KindName() const {
 }
 
 int32_t TTaxItemManager::Guarded(const char* operation, const std::function<int32_t()>& work) {
-    FErrorInfo->Clear();
-    try {
-        return work();
-    } catch (const EHostDatabaseError& e) {
-        FErrorInfo->Add(ERROR_LEVEL_DATABASE, e.Message());
-    } catch (const rtl::Exception& e) {
-        FErrorInfo->Add(ERROR_LEVEL_EXCEPTION, rtl::Format("[TTaxItemManager.%s]%s", {operation, e.Message()}));
-    }
-    return -1;
+    return host::Guarded(std::string("TTaxItemManager.") + operation, *FErrorInfo, work);
 }
 
 void TTaxItemManager::NewItem(rtl::IPtr<ITaxItem>& Item, const std::string& ItemCode) {

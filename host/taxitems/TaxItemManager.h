@@ -41,7 +41,7 @@ protected:
     }
 
 private:
-    // Runs work with the error collector cleared; a raised exception becomes -1 and an entry naming operation.
+    // Runs work under the host's guard (host/HostGuard.h) as the operation "TTaxItemManager.<operation>".
     int32_t Guarded(const char* operation, const std::function<int32_t()>& work);
     // The reason the item cannot be saved; empty when it can.
     std::string ItemProblem(ITaxItem* item, std::string& fieldCodes);

@@ -1,4 +1,5 @@
 #include "host/taxpayers/TaxNsrManager.h"
+#include "host/HostGuard.h"
 #include "host/ServiceClasses.h"
 #include "host/basefuncs/IDCard.h"
 #include "host/taxpayers/NsrItem.h"
@@ -96,15 +97,7 @@ TTaxNsrManager::TTaxNsrManager(THostDatabase* db) : FDb(db), FErrorInfo(rtl::Mak
 
 template <class F>
 int32_t TTaxNsrManager::Run(F&& work) {
-    FErrorInfo->Clear();
-    try {
-        return work();
-    } catch (const EHostDatabaseError& e) {
-        FErrorInfo->Add(ERROR_LEVEL_DATABASE, e.Message());
-    } catch (const rtl::Exception& e) {
-        FErrorInfo->Add(ERROR_LEVEL_EXCEPTION, e.Message());
-    }
-    return -1;
+    return Guarded("", *FErrorInfo, std::forward<F>(work));
 }
 
 THostDatabase& TTaxNsrManager::Db() {

@@ -54,7 +54,7 @@ private:
     void WriteList(const std::vector<rtl::IPtr<INsrItem>>& items, TSaveType saveType, IProgressView* progress);
     void RestoreRegistered(const std::vector<rtl::IPtr<INsrItem>>& items);
     void TakeSaved(const std::vector<rtl::IPtr<INsrItem>>& items, TSaveType saveType);
-    // Runs an operation: clears the error collector; a raised exception becomes -1 with its message.
+    // Runs an operation under the host's guard (host/HostGuard.h), its exceptions reported without a place.
     template <class F>
     int32_t Run(F&& work);
 

@@ -137,8 +137,23 @@ const std::string& TPropInfo::TypeName() const {
 
 TClassInfo::TClassInfo(std::string className, const TClassInfo* parent)
     : FClassName(std::move(className)), FParent(parent) {
-    if (parent)
+    if (parent) {
         FProps = parent->FProps;
+        FPropsByName = parent->FPropsByName;
+    }
+}
+
+size_t TClassInfo::TNameHash::operator()(std::string_view name) const {
+    size_t h = 14695981039346656037ull; // FNV-1a over the upper-cased bytes
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+bool TClassInfo::TNameEqual::operator()(std::string_view a, std::string_view b) const {
+    return SameText(a, b);
 }
 
 bool TClassInfo::InheritsFrom(const TClassInfo& other) const {
@@ -149,10 +164,8 @@ bool TClassInfo::InheritsFrom(const TClassInfo& other) const {
 }
 
 const TPropInfo* TClassInfo::FindProp(std::string_view name) const {
-    for (const TPropInfo* p : FProps)
-        if (SameText(p->Name, name))
-            return p;
-    return nullptr;
+    const auto found = FPropsByName.find(name);
+    return found == FPropsByName.end() ? nullptr : found->second;
 }
 
 const TMethodInfo* TClassInfo::FindMethod(std::string_view name) const {
@@ -164,15 +177,15 @@ const TMethodInfo* TClassInfo::FindMethod(std::string_view name) const {
 }
 
 void TClassInfo::AddProp(std::unique_ptr<TPropInfo> prop) {
-    for (size_t i = 0; i < FProps.size(); ++i)
-        if (SameText(FProps[i]->Name, prop->Name)) {
-            prop->Index = static_cast<int>(i);
-            FProps[i] = prop.get();
-            FOwnProps.push_back(std::move(prop));
-            return;
-        }
-    prop->Index = static_cast<int>(FProps.size());
-    FProps.push_back(prop.get());
+    if (const auto found = FPropsByName.find(prop->Name); found != FPropsByName.end()) {
+        prop->Index = found->second->Index;
+        FProps[static_cast<size_t>(prop->Index)] = prop.get();
+        found->second = prop.get();
+    } else {
+        prop->Index = static_cast<int>(FProps.size());
+        FProps.push_back(prop.get());
+        FPropsByName.emplace(prop->Name, prop.get());
+    }
     FOwnProps.push_back(std::move(prop));
 }
 

@@ -38,6 +38,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -206,10 +207,22 @@ public:
     const TTypeInfo& AddType(TTypeInfo type);
 
 private:
+    // ASCII case folded, as SameText compares; looked up by string_view without a copy.
+    struct TNameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const;
+    };
+    struct TNameEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+
     std::string FClassName;
     const TClassInfo* FParent;
     std::vector<std::unique_ptr<TPropInfo>> FOwnProps;
     std::vector<const TPropInfo*> FProps;
+    // The same properties by name: business objects look a field up by name for every cell they take.
+    std::unordered_map<std::string, const TPropInfo*, TNameHash, TNameEqual> FPropsByName;
     std::vector<TMethodInfo> FMethods;
     std::vector<std::unique_ptr<TTypeInfo>> FTypes;
 };
@@ -436,6 +449,13 @@ public:
             };
         p.Access = std::move(a);
         return TProp(p, FInfo);
+    }
+    // A published field: the root's reference to a component of its resource, set by the component's name when the
+    // resource is read and stored nowhere (the component is written as itself, not through the field).
+    template <class C, class M>
+    TProp Field(std::string name, C* M::*field) {
+        static_assert(std::is_base_of_v<M, T>);
+        return Object(std::move(name), field, field).Stored([](const T&) { return false; });
     }
     // An event: a std::function member (or getter), named by its event type.
     template <class G, class S = std::nullptr_t>

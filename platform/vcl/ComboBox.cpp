@@ -64,6 +64,35 @@ private:
     std::vector<std::pair<std::string, void*>> FList;
 };
 
+// ---- TComboEdit
+
+// The text part: the box keeps the focus and hands on the keys it leaves, so the edit's focus is the box's.
+class TComboEdit : public TCustomEdit {
+public:
+    explicit TComboEdit(TCustomComboBox& combo) : TCustomEdit(nullptr), FCombo(combo) {
+        SetBorderStyle(bsNone);
+        SetTabStop(false);
+        SetParent(&combo);
+    }
+    bool Focused() const override { return FCombo.Focused(); }
+    void SetFocus() override { FCombo.SetFocus(); }
+    // The box's look follows the mouse over its text part too.
+    void WndProc(TMessage& msg) override {
+        if (msg.Msg == CM_MOUSEENTER || msg.Msg == CM_MOUSELEAVE)
+            FCombo.Perform(msg.Msg);
+        TCustomEdit::WndProc(msg);
+    }
+
+protected:
+    void Change() override {
+        if (!FCombo.FSyncing)
+            FCombo.EditChanged();
+    }
+
+private:
+    TCustomComboBox& FCombo;
+};
+
 // ---- TComboListBox
 
 RTL_PUBLISHED(TComboListBox) {}
@@ -236,6 +265,8 @@ RTL_PUBLISHED(TCustomComboBox) {
 
 VCL_MESSAGES(TCustomComboBox) {
     table.Add(CM_TEXTCHANGED, &TCustomComboBox::CMTextChanged);
+    table.Add(CM_ENABLEDCHANGED, &TCustomComboBox::CMEnabledChanged);
+    table.Add(CM_COLORCHANGED, &TCustomComboBox::CMColorChanged);
     table.Add(win::WM_CHAR, &TCustomComboBox::WMChar);
     for (UINT m : {CB_GETDROPPEDSTATE, CB_SETDROPPEDWIDTH, CB_GETDROPPEDWIDTH, CB_SHOWDROPDOWN})
         table.Add(m, &TCustomComboBox::CBMessage);
@@ -248,7 +279,9 @@ TCustomComboBox::TCustomComboBox(TComponent* owner)
     SetParentColor(false);
     SetColor(gdi::clWindow);
     SetTabStop(true);
+    FEdit = new TComboEdit(*this);
     SetBounds(Left(), Top(), 145, 21);
+    SyncEditLook();
 }
 
 rtl::TStrings& TCustomComboBox::Items() const {
@@ -264,8 +297,81 @@ void TCustomComboBox::SetStyle(TComboBoxStyle value) {
     if (FStyle == value)
         return;
     FStyle = value;
+    FEdit->SetVisible(HasEdit());
     SyncText();
     Invalidate();
+}
+
+void TCustomComboBox::SetMaxLength(int value) {
+    FMaxLength = value;
+    FEdit->SetMaxLength(value);
+}
+
+int32_t TCustomComboBox::SelStart() const {
+    return HasEdit() ? FEdit->SelStart() : 0;
+}
+
+int32_t TCustomComboBox::SelLength() const {
+    return HasEdit() ? FEdit->SelLength() : 0;
+}
+
+std::string TCustomComboBox::SelText() const {
+    return HasEdit() ? FEdit->SelText() : std::string();
+}
+
+void TCustomComboBox::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+    TCustomControl::SetBounds(left, top, width, height);
+    PlaceEdit();
+}
+
+// Over the text area, left of the button.
+void TCustomComboBox::PlaceEdit() {
+    const TRect button = ButtonRect();
+    FEdit->SetBounds(2, 2, std::max(button.Left - 2, 0), std::max(Height() - 4, 0));
+}
+
+// The edit writes grey on the box's disabled face, as the box paints its own text.
+void TCustomComboBox::SyncEditLook() {
+    FEdit->SetEnabled(Enabled());
+    FEdit->SetColor(Enabled() ? Color() : gdi::clBtnFace);
+}
+
+void TCustomComboBox::CMEnabledChanged(TMessage& msg) {
+    TCustomControl::CMEnabledChanged(msg);
+    SyncEditLook();
+}
+
+void TCustomComboBox::CMColorChanged(TMessage& msg) {
+    TCustomControl::CMColorChanged(msg);
+    SyncEditLook();
+}
+
+// The user typed: the text is no item's any more; a dropped list highlights the first item the text begins.
+void TCustomComboBox::EditChanged() {
+    FEditTyping = true;
+    SetText(FEdit->Text());
+    FEditTyping = false;
+    FItemIndex = -1;
+    if (DroppedDown()) {
+        int match = -1;
+        for (int i = 0; i < Items().Count() && match < 0 && !Text().empty(); ++i)
+            if (StartsWithIgnoringCase(Items()[i], Text()))
+                match = i;
+        FList->SetItemIndex(match);
+    }
+    Change();
+}
+
+void TCustomComboBox::DoEnter() {
+    if (HasEdit())
+        FEdit->SelectAll();
+    Invalidate();
+    TCustomControl::DoEnter();
+}
+
+void TCustomComboBox::DoExit() {
+    Invalidate();
+    TCustomControl::DoExit();
 }
 
 int32_t TCustomComboBox::ItemHeight() const {
@@ -278,6 +384,8 @@ void TCustomComboBox::SetItemIndex(int value) {
         return;
     FItemIndex = value;
     SyncText();
+    if (HasEdit())
+        FEdit->SelectAll();
     Invalidate();
 }
 
@@ -293,7 +401,13 @@ void TCustomComboBox::SyncText() {
 // Text set from code: a drop-down list chooses the item of that text (none when there is none).
 void TCustomComboBox::CMTextChanged(TMessage& msg) {
     TCustomControl::CMTextChanged(msg);
-    if (FSyncing)
+    if (!FEditTyping) {
+        const bool syncing = std::exchange(FSyncing, true);
+        FEdit->SetText(Text());
+        FEdit->SelectAll();
+        FSyncing = syncing;
+    }
+    if (FSyncing || FEditTyping)
         return;
     if (FStyle == csDropDownList) {
         FItemIndex = Items().IndexOf(Text());
@@ -398,6 +512,12 @@ void TCustomComboBox::KeyDown(uint16_t& key, TShiftState shift) {
         key = 0;
         return;
     }
+    // The text part takes the caret keys and the clipboard keys; the items answer the others.
+    const bool stepKey = key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT;
+    if (HasEdit() && !stepKey) {
+        FEdit->KeyDown(key, shift);
+        return;
+    }
     const int count = Items().Count();
     if (count == 0)
         return;
@@ -433,6 +553,11 @@ void TCustomComboBox::KeyDown(uint16_t& key, TShiftState shift) {
 void TCustomComboBox::WMChar(TMessage& msg) {
     const auto cp = static_cast<uint32_t>(msg.WParam);
     TCustomControl::WMChar(msg);
+    if (HasEdit()) {
+        if (msg.Result != 0)
+            msg.Result = FEdit->Perform(win::WM_CHAR, msg.WParam, msg.LParam);
+        return;
+    }
     // A character the key handlers left (and not a control character) jumps to the next item starting with it.
     if (msg.Result == 0 || cp < 0x20)
         return;
@@ -494,19 +619,25 @@ void TCustomComboBox::Paint() {
     c.Brush().SetColor(gdi::clBtnShadow);
     c.FrameRect(r);
     const TRect button = ButtonRect();
-    TRect text{r.Left + 2, r.Top + 2, button.Left, r.Bottom - 2};
-    if (Focused() && FStyle == csDropDownList && !DroppedDown()) {
+    // The text part paints an editable box's text itself.
+    if (!HasEdit())
+        PaintText({r.Left + 2, r.Top + 2, button.Left, r.Bottom - 2});
+    PaintButton(c, button, gdi::clBtnFace, Enabled() ? gdi::clBtnText : gdi::clGrayText);
+}
+
+// A focused drop-down list shows its text highlighted while closed.
+void TCustomComboBox::PaintText(TRect text) {
+    gdi::TCanvas& c = Canvas();
+    const bool highlighted = Focused() && FStyle == csDropDownList && !DroppedDown();
+    if (highlighted) {
         c.Brush().SetColor(gdi::clHighlight);
         c.FillRect(text);
     }
     c.Font().Assign(*Font());
-    c.Font().SetColor(!Enabled()                                                ? gdi::clGrayText
-                      : Focused() && FStyle == csDropDownList && !DroppedDown() ? gdi::clHighlightText
-                                                                                : Font()->Color());
+    c.Font().SetColor(!Enabled() ? gdi::clGrayText : highlighted ? gdi::clHighlightText : Font()->Color());
     c.Brush().SetStyle(gdi::bsClear);
     text.Left += 1;
     c.DrawText(Text(), &text, gdi::DT_LEFT | gdi::DT_VCENTER | gdi::DT_SINGLELINE);
-    PaintButton(c, button, gdi::clBtnFace, Enabled() ? gdi::clBtnText : gdi::clGrayText);
 }
 
 void TCustomComboBox::PaintButton(gdi::TCanvas& c, const TRect& button, TColor face, TColor arrow) {

@@ -18,9 +18,15 @@
 // the keys shows the others) and is as wide as the control or DroppedWidth (CB_SETDROPPEDWIDTH), whichever is wider.
 //
 // csDropDown (editable) keeps the text apart from the items: choosing an item copies its text, and setting Text
-// chooses nothing. Typing into the text part is not here: the text shows read-only.
+// chooses nothing. Its text part is an edit without a frame (TComboEdit) over the box's text area, the box keeping
+// the focus: the box's keys and characters go to the box's handlers first (OnKeyDown, OnKeyPress, the dropped list;
+// F4, Alt+Down and Up/Down, PgUp/PgDn still step the items), then to the edit, which places the caret, selects,
+// types within MaxLength and cuts, copies and pastes as any edit. Every change the user types fires OnChange and
+// leaves no item chosen; while the list is dropped it highlights the first item that starts with the text. Text
+// copied into the edit (a choice, Text or ItemIndex set from code) comes selected.
 
 #include "platform/rtl/StringList.h"
+#include "platform/vcl/Edits.h"
 #include "platform/vcl/Popups.h"
 
 #include <memory>
@@ -31,6 +37,7 @@ enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, cs
 RTL_ENUM_NAMES(TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable")
 
 class TCustomComboBox;
+class TComboEdit;
 
 // The dropped list. Its items are the combo box's; ItemIndex is the highlighted one.
 class TComboListBox : public TPopupWindow {
@@ -61,6 +68,7 @@ protected:
 
 private:
     friend class TCustomComboBox;
+    class TComboEdit;
     void MakeVisible(int index);
     TCustomComboBox& FCombo;
     int FHot = -1;
@@ -86,8 +94,13 @@ public:
     int32_t DroppedWidth() const { return FDroppedWidth; }
     void SetDroppedWidth(int32_t value) { FDroppedWidth = value; }
     int32_t ItemHeight() const;
+    // What the user may type into the text part, counted as an edit counts it; 0: no limit.
     int MaxLength() const { return FMaxLength; }
-    void SetMaxLength(int value) { FMaxLength = value; }
+    void SetMaxLength(int value);
+    // The text part's selection (0 for a style without one).
+    int32_t SelStart() const;
+    int32_t SelLength() const;
+    std::string SelText() const;
 
     bool DroppedDown() const;
     void SetDroppedDown(bool value);
@@ -101,6 +114,9 @@ public:
 
     void KeyDown(uint16_t& key, TShiftState shift) override;
     void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+    void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
+    void DoEnter() override;
+    void DoExit() override;
 
 protected:
     virtual void Change();
@@ -113,12 +129,21 @@ protected:
     TRect ButtonRect() const;
     // The drop-down button: a face with a small downward arrow.
     static void PaintButton(gdi::TCanvas& canvas, const TRect& button, TColor face, TColor arrow);
+    void PaintText(TRect text);
     void CMTextChanged(TMessage& msg);
+    void CMEnabledChanged(TMessage& msg);
+    void CMColorChanged(TMessage& msg);
     void WMChar(TMessage& msg);
     void CBMessage(TMessage& msg);
 
 private:
     friend class TComboListBox;
+    friend class TComboEdit;
+    // The text part, shown for the editable styles.
+    bool HasEdit() const { return FStyle == csDropDown || FStyle == csSimple; }
+    void PlaceEdit();
+    void SyncEditLook();
+    void EditChanged();
     class TComboStrings;
     // The user's choice: the item becomes the chosen one and the events fire (nothing when it is chosen already).
     void UserChoose(int index);
@@ -130,12 +155,14 @@ private:
 
     std::unique_ptr<TComboStrings> FItems;
     TComboListBox* FList = nullptr;
+    TComboEdit* FEdit = nullptr;
     TComboBoxStyle FStyle = csDropDown;
     int FItemIndex = -1;
     int FDropDownCount = 8;
     int32_t FDroppedWidth = 0;
     int FMaxLength = 0;
     bool FSyncing = false;
+    bool FEditTyping = false;
 };
 
 class TComboBox : public TCustomComboBox {

@@ -298,7 +298,8 @@ public:
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool value) { FTabStop = value; }
     bool CanFocus() const;
-    bool Focused() const;
+    // A control whose part holds the focus for it (the text part of an editable combo box) answers for that part.
+    virtual bool Focused() const;
     virtual void SetFocus();
 
     void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;

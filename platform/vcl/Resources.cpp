@@ -627,7 +627,12 @@ bool IdentToColor(std::string_view ident, int32_t& color) {
 }
 
 void RegisterResource(const std::string& name, const unsigned char* data, size_t size) {
-    Store()[Lower(name)] = std::vector<uint8_t>(data, data + size);
+    const std::vector<uint8_t> bytes(data, data + size);
+    auto [it, added] = Store().try_emplace(Lower(name), bytes);
+    // The same library's resources come again when the program also loads a module built from it; two files of one
+    // name in different folders are a fault of the build that would otherwise show as the wrong form or picture.
+    if (!added && it->second != bytes)
+        throw rtl::Exception("Two resources are named " + name + ": give each file of the forms' folders its own name");
 }
 
 const std::vector<uint8_t>* FindResource(std::string_view name) {

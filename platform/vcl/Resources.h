@@ -26,7 +26,9 @@
 
 namespace vcl {
 
-// The resources compiled into the program: form texts and the files beside them, by file name.
+// The resources compiled into the program: form texts and the files beside them, by file name (case ignored).
+// Registering a name again is accepted with the same bytes (a module built from the same library) and raises
+// rtl::Exception with other bytes, so that no resource silently replaces another.
 void RegisterResource(const std::string& name, const unsigned char* data, size_t size);
 // nullptr when no resource of that name (case ignored) was compiled in.
 const std::vector<uint8_t>* FindResource(std::string_view name);

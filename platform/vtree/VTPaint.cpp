@@ -152,7 +152,8 @@ void TBaseVirtualTree::PaintCell(gdi::TCanvas& canvas, PVirtualNode node, TColum
 
     const std::string s = DoGetText(node, column);
     canvas.Font().Assign(*Font());
-    if (drawSelection)
+    // An unfocused selection is drawn in a pale colour: its text keeps the font's colour to stay readable.
+    if (drawSelection && (treeFocused || paint.Contains(toPopupMode)))
         canvas.Font().SetColor(FColors->SelectionTextColor);
     else if (paint.Contains(toHotTrack) && node == FHotNode)
         canvas.Font().SetColor(FColors->HotColor);

@@ -3,6 +3,7 @@
 #include "frame/f_FormatSettings.h"
 
 #include "platform/rtl/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -217,14 +218,13 @@ TEST_F(TBusinessObjectTest, StrToDateTimeDefExAnswersTheDefaultForNonsense) {
 }
 
 TEST(TextFiles, SaveThenLoadGivesTheSameBytes) {
-    auto dir = std::filesystem::temp_directory_path() / "zov_bo_test";
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / "report.~tmp").string();
+    const rtltest::TTempDir dir("zov_bo_test");
+    const std::string file = dir.Path("report.~tmp");
     SaveStringToFile("第一行\r\nline 2", file);
     EXPECT_EQ(LoadStringFromFile(file), "第一行\r\nline 2");
     SaveStringToFile("", file);
     EXPECT_EQ(LoadStringFromFile(file), "");
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove(file);
     EXPECT_THROW(LoadStringFromFile(file), rtl::EFOpenError);
 }
 

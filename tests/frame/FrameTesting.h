@@ -5,6 +5,8 @@
 #include "host/ServiceClasses.h"
 #include "host/ServiceLibrary.h"
 #include "host/ServiceObject.h"
+#include "platform/hostapi/DataMaintain.h"
+#include "platform/hostapi/TaxChanger.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +16,34 @@
 
 namespace zovtest {
 
-// A host service offering I that counts how many of its kind are alive. I must be an interface without
-// operations of its own (the tests of the caching rules pick such services).
+// The operations of I answering nothing, for the fakes of the caching rules.
 template <class I>
-class TFakeService : public host::TServiceObject, public I {
+class TFakeOperations : public I {};
+
+template <>
+class TFakeOperations<host::IDataMaintainManager> : public host::IDataMaintainManager {
+public:
+    void Prepare(rtl::IInterface*, int32_t) override {}
+    void GetDataClearAndRestore(rtl::IPtr<host::IDataClearAndRestore>& out) override { out = nullptr; }
+};
+
+template <>
+class TFakeOperations<host::ITaxChanger> : public host::ITaxChanger {
+public:
+    void NewInfo(rtl::IPtr<host::ITaxChangerInfo>& out) override { out = nullptr; }
+    void NewInfos(rtl::IPtr<host::ITaxChangerInfos>& out) override { out = nullptr; }
+    bool LoadCurrent(host::ITaxChangerInfo*) override { return true; }
+    bool LoadHistory(host::ITaxChangerInfos*, rtl::IInterface*, host::IProgressView*) override { return true; }
+    void GetColumnInfos(rtl::IPtr<host::IColumnInfos>& out) override { out = nullptr; }
+    std::string GetFieldText(host::ITaxChangerInfo*, int32_t) override { return {}; }
+    bool CheckChange(host::ITaxChangerInfo*, int32_t, host::IProgressView*) override { return true; }
+    bool DoChange(host::ITaxChangerInfo*, rtl::IInterface*, host::IProgressView*) override { return true; }
+    void GetErrorInfo(rtl::IPtr<host::IErrorInfo>& out) override { out = nullptr; }
+};
+
+// A host service offering I that counts how many of its kind are alive; its operations answer nothing.
+template <class I>
+class TFakeService : public host::TServiceObject, public TFakeOperations<I> {
 public:
     TFakeService() { ++Alive; }
     ~TFakeService() override { --Alive; }

@@ -4,7 +4,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Window.h"
-#include "tests/win/MessagePump.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 

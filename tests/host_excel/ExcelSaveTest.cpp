@@ -1,4 +1,4 @@
-#include "tests/host_excel/ExcelTestSupport.h"
+#include "tests/host_excel/ExcelTesting.h"
 
 #include "host/excel/FileCells.h"
 #include "host/excel/WorkbookReaders.h"

@@ -1,7 +1,7 @@
 // The same payroll workbook as the common writers export it (tests/data/excel/writers, made by the scripts there),
 // read cell by cell against the texts the workbook was written with.
 
-#include "tests/host_excel/ExcelTestSupport.h"
+#include "tests/host_excel/ExcelTesting.h"
 
 #include "host/excel/OfficeConverter.h"
 

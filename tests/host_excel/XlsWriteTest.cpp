@@ -1,7 +1,7 @@
 // Saving .xls through LibreOffice: what is written reads back the same, the converter runs without a shell in a
 // profile of its own and within its time limit, and a failed conversion leaves the user's file as it was.
 
-#include "tests/host_excel/ExcelTestSupport.h"
+#include "tests/host_excel/ExcelTesting.h"
 
 #include "host/excel/FileAccess.h"
 

@@ -1,5 +1,6 @@
 #include "host/database/DBConnection.h"
 #include "host/modulelib/ModuleLibState.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -115,9 +116,8 @@ TEST_F(DBConnection, ACommandRunsEveryStatementOfItsText) {
 }
 
 TEST(InstallationConnections, TheAccountConnectionIsTheInstallationsAccountDatabase) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "dbcon.XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    host::OpenInstallationConnections(tmpl);
+    const rtltest::TTempDir dir("dbcon");
+    host::OpenInstallationConnections(dir.Folder());
     rtl::IPtr<host::IDBConnection> connection;
     std::string err;
     host::GetDBConnection(connection, "UxAccountMainCon", err);
@@ -128,12 +128,11 @@ TEST(InstallationConnections, TheAccountConnectionIsTheInstallationsAccountDatab
     rtl::IPtr<host::IDBCommand> command;
     mechanism->NewCommand(command);
     EXPECT_TRUE(command->Execute("CREATE TABLE UC_PERSON (ID TEXT)", {}));
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(tmpl) / "account.db"));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir.Folder()) / "account.db"));
     connection = nullptr;
     command = nullptr;
     mechanism = nullptr;
     host::ResetModuleLibState();
-    std::filesystem::remove_all(tmpl);
 }
 
 } // namespace

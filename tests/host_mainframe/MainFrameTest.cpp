@@ -3,7 +3,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Module.h"
 #include "platform/win/Threads.h"
-#include "tests/win/MessagePump.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 

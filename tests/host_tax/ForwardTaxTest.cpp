@@ -1,6 +1,6 @@
 #include "host/tax/TaxEngine.h"
 #include "platform/rtl/Exceptions.h"
-#include "tests/host_tax/TaxTestSupport.h"
+#include "tests/host_tax/TaxTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "host/tax/TaxPlan.h"
-#include "tests/host_tax/TaxTestSupport.h"
+#include "tests/host_tax/TaxTesting.h"
 
 #include <gtest/gtest.h>
 

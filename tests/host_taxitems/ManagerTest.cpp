@@ -59,6 +59,33 @@ TEST_F(TaxItemManager, ItemListsHaveTheirOwnIdentityAndAnswerIItemsToo) {
     EXPECT_FALSE(got);
 }
 
+// IndexOf answers from an index of the entries: every change of the list must keep it true.
+TEST_F(TaxItemManager, ItemListIndexFollowsEveryChange) {
+    rtl::IPtr<host::ITaxItems> list;
+    Wages->NewItems(list);
+    rtl::IPtr<host::ITaxItem> a = NewItem(Wages.get()), b = NewItem(Wages.get(), "李四", "2"),
+                              c = NewItem(Wages.get(), "王五", "3");
+    list->AddTaxItem(a.get());
+    list->AddTaxItem(b.get());
+    list->AddTaxItem(a.get()); // listed twice: the first place counts
+    EXPECT_EQ(list->IndexOf(a.get()), 0);
+    list->Exchange(0, 1);
+    EXPECT_EQ(list->IndexOf(a.get()), 1);
+    EXPECT_EQ(list->IndexOf(b.get()), 0);
+    list->Delete(1);
+    EXPECT_EQ(list->IndexOf(a.get()), 1); // still listed once
+    list->SetItem(1, rtl::IPtr<rtl::IInterface>(c.get()));
+    EXPECT_EQ(list->IndexOf(a.get()), -1);
+    EXPECT_EQ(list->IndexOf(c.get()), 1);
+    list->SetItem(0, nullptr);
+    EXPECT_EQ(list->IndexOf(b.get()), -1);
+    EXPECT_EQ(list->IndexOf(nullptr), -1);
+    list->Clear();
+    EXPECT_EQ(list->IndexOf(c.get()), -1);
+    list->AddTaxItem(c.get());
+    EXPECT_EQ(list->IndexOf(c.get()), 0);
+}
+
 TEST_F(TaxItemManager, FieldTextsInTheHostsForms) {
     rtl::IPtr<host::ITaxItem> item = NewItem(Wages.get());
     struct Case {

@@ -2,23 +2,22 @@
 #include "host/taxitems/TaxItem.h"
 #include "host/taxitems/TaxItemStore.h"
 #include "host/taxitems/TaxpayerLookup.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 // The sample installation's current-year agent: every stored wage item is what the host calculates from the
 // months before it, so a fresh installation shows cumulative withholding that adds up.
 TEST(SampleYear, StoredWagesOfTheCurrentYearAgentAreTheHostsOwnFigures) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zov-sample-year-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::copy(std::string(ZOV_SOURCE_DIR) + "/samples", dir, std::filesystem::copy_options::recursive);
-    host::OpenInstallation(dir.string());
+    const rtltest::TTempDir dir("zov-sample-year");
+    std::filesystem::copy(std::string(ZOV_SOURCE_DIR) + "/samples", dir.Folder(),
+                          std::filesystem::copy_options::recursive);
+    host::OpenInstallation(dir.Folder());
     host::CurrentInstallation()->WriteConfig(host::TConfigScope::System, "Company", "AgentId", "2");
     EXPECT_EQ(host::CurrentTaxPeriod(), "202612");
     const auto items =
@@ -35,10 +34,11 @@ TEST(SampleYear, StoredWagesOfTheCurrentYearAgentAreTheHostsOwnFigures) {
     }
     // The first agent keeps its own period and sees none of them.
     host::CurrentInstallation()->WriteConfig(host::TConfigScope::System, "Company", "AgentId", "1");
-    EXPECT_TRUE(
-        host::LoadItems(*host::CurrentInstallation()->Database(), {host::ItemCodeZCGZXJ, {}, {}, {}, {}}).empty());
+    // (its own items are those of its past years 2016 and 2017).
+    for (const auto& own :
+         host::LoadItems(*host::CurrentInstallation()->Database(), {host::ItemCodeZCGZXJ, {}, {}, {}, {}}))
+        EXPECT_LT(own->GetPeriod(), "2018") << own->GetXM();
     host::CloseInstallation();
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 #include "host/sysinfo/Installation.h"
 #include "host/taxpayers/NsrItem.h"
 #include "platform/rtl/Format.h"
-#include "tests/host_taxpayers/NsrFixture.h"
+#include "tests/host_taxpayers/NsrTesting.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -104,9 +105,9 @@ TEST(TaxNsrManager, WithoutDatabaseOperationsFailWithTheReason) {
     EXPECT_EQ(errors->GetText(), "纳税人数据库未打开。");
 }
 
-TEST(SampleTaxpayers, TheSampleInstallationHasThirtyValidTaxpayersAndTwoDepartments) {
-    std::string dir = (std::filesystem::temp_directory_path() / "zov_sample_XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+TEST(SampleTaxpayers, TheSampleInstallationHasItsValidTaxpayersAndTwoDepartments) {
+    const rtltest::TTempDir temp("zov_sample");
+    const std::string& dir = temp.Folder();
     std::filesystem::copy(std::filesystem::path(ZOV_SOURCE_DIR) / "samples", dir,
                           std::filesystem::copy_options::recursive);
     {
@@ -114,7 +115,8 @@ TEST(SampleTaxpayers, TheSampleInstallationHasThirtyValidTaxpayersAndTwoDepartme
         auto manager = rtl::MakeIntf<TTaxNsrManager>(installation.Database().get());
         rtl::IPtr<INsrItems> all;
         manager->GetAllNsrs(all);
-        ASSERT_EQ(all->GetCount(), 30);
+        // The 30 taxpayers of the fixture and three with old 15-digit numbers.
+        ASSERT_EQ(all->GetCount(), 33);
         std::ifstream fixture(std::filesystem::path(ZOV_SOURCE_DIR) / "samples" / "fixtures" / "resident_ids.txt");
         std::string line;
         int32_t found = 0;
@@ -146,9 +148,8 @@ TEST(SampleTaxpayers, TheSampleInstallationHasThirtyValidTaxpayersAndTwoDepartme
         auto list = rtl::MakeIntf<TNsrItems>();
         list->AddNsr(nsr.get());
         EXPECT_EQ(manager->SaveNsrs(list.get(), "SAVETYPE=INSERT;", nullptr, 0), 0);
-        EXPECT_EQ(nsr->GetNsrID(), "31");
+        EXPECT_EQ(nsr->GetNsrID(), "34");
     }
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace host::testing

@@ -1,4 +1,4 @@
-#include "tests/host_taxpayers/NsrFixture.h"
+#include "tests/host_taxpayers/NsrTesting.h"
 
 #include <vector>
 

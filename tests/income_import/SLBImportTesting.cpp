@@ -24,9 +24,6 @@ bool TRecordingExcel::SaveToFile(const std::string& fileName) {
 void ImportEngineTest::SetUp() {
     HostedUnits::SetUp();
     zov::InitModuleFormatSettings();
-    std::string tmpl = (fs::temp_directory_path() / "importtest.XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    FDir = tmpl + "/";
     fs::create_directories(FDir + "inst/setup");
     fs::copy(std::string(ZOV_SOURCE_DIR) + "/samples/setup", FDir + "inst/setup", fs::copy_options::recursive);
     host::OpenInstallation(FDir + "inst");
@@ -52,7 +49,6 @@ void ImportEngineTest::TearDown() {
     HostedUnits::TearDown();
     if (!LastReportPath.empty())
         fs::remove(LastReportPath);
-    fs::remove_all(FDir);
 }
 
 void ImportEngineTest::WriteBook(const std::string& path, const Rows& rows) {

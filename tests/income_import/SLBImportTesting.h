@@ -9,6 +9,7 @@
 #include "platform/hostapi/TaxItem.h"
 #include "platform/rtl/Currency.h"
 #include "tests/frame/FrameTesting.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <string>
@@ -73,7 +74,8 @@ protected:
     std::string LastReportPath;
 
     rtl::IPtr<zov::TZCGZXJSLBImportManager> Engine;
-    std::string FDir;
+    rtltest::TTempDir FTemp{"importtest"};
+    std::string FDir = FTemp.Dir();
 };
 
 // Three resident ID numbers that the host's check accepts.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace importtest {
 namespace {
 
@@ -223,6 +226,34 @@ TEST_F(RuleManagerTest, TargetsAreMatchedByWholeTitlesInFileOrder) {
     Rules->GetFiles()->Delete(1);
     Manager->FuzzyMatch();
     EXPECT_EQ(Target("SRE_CJ")->GetSetting(), "");
+}
+
+TEST_F(RuleManagerTest, AnUnreadableRuleFileIsNeverSavedOver) {
+    const std::string broken = "<ImportRules><Files>";
+    std::ofstream(Manager->RulePath()) << broken;
+    Manager = rtl::MakeIntf<zov::TZCGZXJSLBSetManager>();
+    ASSERT_TRUE(Manager->RuleFileUnreadable());
+    EXPECT_NE(Errors().find("[TZCGZXJSLBSetManager.Init]"), std::string::npos) << Errors();
+    EXPECT_EQ(Manager->SaveRules(), -1);
+    EXPECT_EQ(Errors(), "导入规则文件无法读取，为保留原文件，新的导入规则未保存。");
+    std::ostringstream kept;
+    kept << std::ifstream(Manager->RulePath()).rdbuf();
+    EXPECT_EQ(kept.str(), broken);
+
+    std::ofstream(Manager->RulePath() + ".bad") << "older";
+    EXPECT_EQ(Manager->SetAsideRuleFile(), Manager->RulePath() + ".bad2") << "an older copy stays";
+    EXPECT_EQ(Manager->SaveRules(), 0) << Errors();
+    EXPECT_FALSE(rtl::MakeIntf<zov::TZCGZXJSLBSetManager>()->RuleFileUnreadable());
+}
+
+TEST_F(RuleManagerTest, ATemplateThatDoesNotOpenIsReportedAndNotAdded) {
+    std::ofstream(Path("notes.xlsx")) << "not a workbook";
+    EXPECT_EQ(Manager->ADDFile(Path("notes.xlsx")), -1);
+    EXPECT_FALSE(Errors().empty());
+    EXPECT_EQ(Rules->GetFiles()->GetCount(), 0);
+    // The next operation starts with no errors of the last.
+    EXPECT_EQ(Manager->verifySet(), -1);
+    EXPECT_EQ(Errors(), "姓名为必须设置项，请先设置。");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "platform/rtl/Files.h"
 
-#include "tests/rtl/RtlTestSupport.h"
+#include "tests/rtl/RtlTesting.h"
 
 #include <csignal>
 #include <sys/resource.h>

@@ -3,7 +3,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringList.h"
 
-#include "tests/rtl/RtlTestSupport.h"
+#include "tests/rtl/RtlTesting.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StringList.h"
 
-#include "tests/rtl/RtlTestSupport.h"
+#include "tests/rtl/RtlTesting.h"
 
 #include <memory>
 #include <sys/wait.h>

@@ -2,7 +2,7 @@
 #include "platform/rtl/HashedStringList.h"
 #include "platform/rtl/Strings.h"
 
-#include "tests/rtl/RtlTestSupport.h"
+#include "tests/rtl/RtlTesting.h"
 
 #include <gtest/gtest.h>
 

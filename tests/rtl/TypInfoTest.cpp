@@ -123,6 +123,18 @@ RTL_PUBLISHED(TSpecial) {
         "Extra2", [](const TSpecial& s) { return s.Extra2; }, [](TSpecial& s, int32_t v) { s.Extra2 = v; });
 }
 
+// A form-like root: its field names a component that the resource makes and writes as itself.
+class TFieldRoot : public TBase {
+    RTL_DECLARE_PUBLISHED(TFieldRoot, TBase);
+
+public:
+    TItem* Part = nullptr;
+};
+
+RTL_PUBLISHED(TFieldRoot) {
+    reg.Field("Part", &TFieldRoot::Part);
+}
+
 template <class E, class F>
 std::string MessageOf(F&& f) {
     try {
@@ -220,6 +232,10 @@ TEST(ClassInfo, RedeclaredPropertyKeepsItsPlace) {
     EXPECT_EQ(info.Properties()[2]->Default, 3);
     EXPECT_EQ(TItem::StaticClassInfo().Properties()[2]->Default, 0);
     EXPECT_EQ(info.Properties().back()->Name, "Extra2");
+    // Found by name as the descendant declares it, the ancestor's list untouched.
+    EXPECT_EQ(info.FindProp("count"), info.Properties()[2]);
+    EXPECT_EQ(TItem::StaticClassInfo().FindProp("COUNT"), TItem::StaticClassInfo().Properties()[2]);
+    EXPECT_EQ(TItem::StaticClassInfo().FindProp("Extra2"), nullptr);
 
     TSpecial special;
     rtl::SetOrdProp(special, "Count", 3);
@@ -522,6 +538,19 @@ TEST(Properties, StoredAndDefaultValues) {
     EXPECT_TRUE(rtl::IsStoredProp(item, "Count"));
     item.ParentColor = true;
     EXPECT_FALSE(rtl::IsStoredProp(item, "Color"));
+}
+
+TEST(Properties, AFieldIsSetAndReadByNameButNeverStored) {
+    TFieldRoot root;
+    TItem part;
+    TBase unrelated;
+    rtl::SetObjectProp(root, "Part", &part);
+    EXPECT_EQ(root.Part, &part);
+    EXPECT_EQ(rtl::GetObjectProp(root, "Part"), &part);
+    rtl::SetObjectProp(root, "Part", &unrelated); // not a TItem: left as it was
+    EXPECT_EQ(root.Part, &part);
+    EXPECT_FALSE(rtl::IsStoredProp(root, "Part"));
+    EXPECT_TRUE(rtl::IsStoredProp(root, "Name"));
 }
 
 TEST(Properties, GenericWalkOverAnObjectsOwnList) {

@@ -10,6 +10,7 @@
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
+#include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
 
@@ -50,9 +51,6 @@ class TBhsfsqExcelTest : public zovtest::TaxToolsHost {
 protected:
     void SetUp() override {
         TaxToolsHost::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "bhsfsq.XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        FWork = tmpl;
         rtl::IPtr<host::ISysInfo> sys;
         GetSysInfo(sys);
         FTemplates = sys->GetTemplateFolder();
@@ -61,11 +59,6 @@ protected:
             if (entry.path().extension() != ".py")
                 fs::copy_file(entry.path(), fs::path(FTemplates) / entry.path().filename());
     }
-    void TearDown() override {
-        fs::remove_all(FWork);
-        TaxToolsHost::TearDown();
-    }
-
     std::string Path(const std::string& name) const { return (FWork / name).string(); }
 
     // A workbook of the given rows, row 0 first; an empty vector is an empty row.
@@ -100,7 +93,8 @@ protected:
         return item ? mgr.GetItemManager()->GetFieldText(item.get(), code) : std::string("(no row)");
     }
 
-    fs::path FWork;
+    rtltest::TTempDir FTemp{"bhsfsq"};
+    fs::path FWork = FTemp.Folder();
     std::string FTemplates;
 };
 

@@ -160,22 +160,6 @@ TEST_F(TBhsfsqMgrTest, ConstructionFailsWithoutTheHostsItemManagers) {
     EXPECT_THROW(TBhsfsqMgr::Create<TBhsfsqMgr_ZCGZXJ>(), rtl::Exception);
 }
 
-// The screen's tree, reduced to what the manager tells it.
-struct TRecordingTree : IBhsfsqTree {
-    struct Column {
-        std::string Text;
-        int32_t Width;
-        bool Fixed, Visible;
-    };
-    std::vector<Column> Columns;
-    int EndEdits = 0;
-    void EndEditNode() override { ++EndEdits; }
-    void ClearColumns() override { Columns.clear(); }
-    void AddColumn(const std::string& text, int32_t width, bool fixed, bool visible) override {
-        Columns.push_back({text, width, fixed, visible});
-    }
-};
-
 TEST_F(TBhsfsqMgrTest, ModeDecidesWhichStartingFigureIsShownAndWhetherTheTaxIsEditable) {
     auto mgr = TBhsfsqMgr::Create<TBhsfsqMgr_ZCGZXJ>();
     struct Case {
@@ -192,19 +176,21 @@ TEST_F(TBhsfsqMgrTest, ModeDecidesWhichStartingFigureIsShownAndWhetherTheTaxIsEd
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Mode);
-        TRecordingTree tree;
-        tree.AddColumn("old", 1, false, false);
+        vt::TVirtualStringTree tree(nullptr);
+        tree.Header()->Columns()->Add()->SetText("old");
         mgr->SetCalcMode(c.Mode);
         mgr->InitTreeColumns(tree);
-        ASSERT_EQ(tree.Columns.size(), 19u);
-        EXPECT_EQ(tree.EndEdits, 1);
-        EXPECT_EQ(tree.Columns[5].Text, "不含税收入");
-        EXPECT_EQ(tree.Columns[5].Visible, c.AfterTaxShown);
-        EXPECT_EQ(tree.Columns[6].Visible, c.NetPayShown);
-        EXPECT_TRUE(tree.Columns[7].Visible);
+        const vt::TVirtualTreeColumns& columns = *tree.Header()->Columns();
+        ASSERT_EQ(columns.Count(), 19);
+        EXPECT_EQ(columns[5]->Text(), "不含税收入");
+        EXPECT_EQ(columns[5]->Width(), 80);
+        EXPECT_EQ(columns[5]->Visible(), c.AfterTaxShown);
+        EXPECT_EQ(columns[6]->Visible(), c.NetPayShown);
+        EXPECT_TRUE(columns[7]->Visible());
         EXPECT_EQ(mgr->GetColumns()->GetItem(7)->GetAttributes(), c.TaxEditKind);
-        EXPECT_TRUE(tree.Columns[0].Fixed);
-        EXPECT_FALSE(tree.Columns[4].Visible);
+        EXPECT_TRUE(columns[0]->Options().Contains(vt::coFixed));
+        EXPECT_FALSE(columns[1]->Options().Contains(vt::coFixed));
+        EXPECT_FALSE(columns[4]->Visible());
     }
 }
 

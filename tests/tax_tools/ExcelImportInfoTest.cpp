@@ -5,6 +5,7 @@
 
 #include "host/excel/ExcelService.h"
 #include "tests/frame/FrameTesting.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,11 @@ class ExcelImportInfoTest : public zovtest::HostedUnits {
 protected:
     void SetUp() override {
         HostedUnits::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "columnmap.XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        FDir = tmpl + "/";
         zov::NewExcelImportInfo(Info);
     }
     void TearDown() override {
         Info = nullptr;
         HostedUnits::TearDown();
-        std::filesystem::remove_all(FDir);
     }
 
     std::string Path(const std::string& name) const { return FDir + name; }
@@ -86,7 +83,8 @@ protected:
     rtl::IPtr<zov::IExcelImportInfo> Info;
 
 private:
-    std::string FDir;
+    rtltest::TTempDir FTemp{"columnmap"};
+    std::string FDir = FTemp.Dir();
 };
 
 TEST_F(ExcelImportInfoTest, AddRuleTrimsCaptionAndAliasesAndNumbersTheTargets) {

@@ -4,6 +4,7 @@
 #include "host/sysinfo/Installation.h"
 #include "tax_tools/f_SSCHManager.h"
 #include "tests/frame/FrameTesting.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 
@@ -16,9 +17,6 @@ protected:
     void SetUp() override {
         HostedUnits::SetUp();
         zov::InitModuleFormatSettings();
-        std::string tmpl = (fs::temp_directory_path() / "sschsample.XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        FDir = tmpl;
         fs::copy(fs::path(ZOV_SOURCE_DIR) / "samples", FDir, fs::copy_options::recursive);
         host::OpenInstallation(FDir);
     }
@@ -26,9 +24,9 @@ protected:
         zov::FinalizeSSCHManager();
         host::CloseInstallation();
         HostedUnits::TearDown();
-        fs::remove_all(FDir);
     }
-    std::string FDir;
+    rtltest::TTempDir FTemp{"sschsample"};
+    std::string FDir = FTemp.Folder();
 };
 
 TEST_F(SSCHManagerOnSample, RowsSavedInTheMonthLoadBackPlanned) {

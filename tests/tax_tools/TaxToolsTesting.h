@@ -12,6 +12,7 @@
 #include "host/ui/UIScript.h"
 #include "platform/hostapi/TaxNsr.h"
 #include "platform/rtl/Currency.h"
+#include "tests/support/TempDir.h"
 #include "ui/f_NsrBatchReg.h"
 
 #include <cstdlib>
@@ -25,9 +26,6 @@ class TaxToolsHost : public HostedUnits {
 protected:
     void SetUp() override {
         HostedUnits::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "taxtools.XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        FDir = tmpl;
         host::OpenInstallation(FDir, ":memory:");
         host::CurrentInstallation()->Database()->Exec(
             "INSERT INTO Company(AgentId, Name, Folder, CurrentPeriod) VALUES (1, '测试单位', 'agent1', '201812')", {});
@@ -38,11 +36,11 @@ protected:
         host::SetCurrentPeriodSource({});
         host::CloseInstallation();
         HostedUnits::TearDown();
-        std::filesystem::remove_all(FDir);
     }
 
 private:
-    std::string FDir;
+    rtltest::TTempDir FTemp{"taxtools"};
+    std::string FDir = FTemp.Folder();
 };
 
 inline rtl::Currency Yuan(const char* text) {

@@ -10,6 +10,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/Window.h"
 #include "taxpayer_tools/f_PLXGGuid.h"
+#include "taxpayer_tools/f_SFZChange.h"
+#include "taxpayer_tools/f_SFZCheck.h"
 #include "taxpayer_tools/f_SFZGuid.h"
 
 #include <gtest/gtest.h>
@@ -62,8 +64,10 @@ protected:
         TTestScreen::Made = TTestScreen::Freed = 0;
     }
     void TearDown() override {
-        for (const char* name : {zov::PLXG_MAIN_CLASS, zov::SFZ_CHECK_CLASS, zov::SFZ_CHANGE_CLASS})
-            zov::RegisterGuideChild(name, {});
+        // The ID-number guide's real screens come back for the tests that follow in this program.
+        zov::RegisterGuideChild(zov::PLXG_MAIN_CLASS, {});
+        zov::RegisterGuideChild(zov::SFZ_CHECK_CLASS, &zov::CreateSFZCheck);
+        zov::RegisterGuideChild(zov::SFZ_CHANGE_CLASS, &zov::CreateSFZChange);
         zov::FinalizeModuleUnits();
         host::StopServiceLibrary();
         vcl::Application().ProcessMessages();
@@ -246,16 +250,22 @@ TEST_F(GuideForms, TheIdNumberGuideKeepsBothScreensUntilItCloses) {
     EXPECT_EQ(zov::frmSFZGuid, nullptr);
 }
 
-TEST_F(GuideForms, TheIdNumberButtonsReportScreensNotYetThere) {
+TEST_F(GuideForms, TheIdNumberButtonsOpenTheirWorkingScreens) {
     auto* guide = Open<zov::TfrmSFZGuid>(&ShowSFZHMZHProc);
     ASSERT_NE(guide, nullptr);
     guide->btnSFZCheck->Click();
-    guide->imgSFZChange->Click();
-    const std::vector<host::TUILine> lines = host::UIScript().Transcript();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].Text, "“身份证号码验证”功能暂未提供，无法打开。");
-    EXPECT_EQ(lines[1].Text, "“身份证号码转换”功能暂未提供，无法打开。");
+    auto* check = dynamic_cast<zov::TfrmSFZCheck*>(guide->frmSFZCheck);
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->Parent(), guide->pnlClient);
+    check->btnReturnClick(nullptr);
     EXPECT_EQ(guide->FrontPanel(), guide->pnlGuide);
+    guide->imgSFZChange->Click();
+    auto* change = dynamic_cast<zov::TfrmSFZChange*>(guide->frmSFZChange);
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->Parent(), guide->pnlClient);
+    change->btnReturnClick(nullptr);
+    EXPECT_EQ(guide->FrontPanel(), guide->pnlGuide);
+    EXPECT_TRUE(host::UIScript().Transcript().empty()) << host::UIScript().TranscriptText();
     Close(guide);
 }
 

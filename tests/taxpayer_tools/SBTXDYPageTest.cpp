@@ -5,6 +5,7 @@
 #include "host/modulelib/ModuleLibState.h"
 #include "taxpayer_tools/f_SBTXDYPage.h"
 #include "tests/frame/FrameTesting.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <map>
@@ -88,9 +89,6 @@ class SBTXDYPage : public zovtest::HostedUnits {
 protected:
     void SetUp() override {
         HostedUnits::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "sbtxdy.XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        FDir = tmpl;
         fs::copy(fs::path(ZOV_SOURCE_DIR) / "samples", FDir, fs::copy_options::recursive);
         host::TModuleLibState& state = host::ModuleLibState();
         state.CompanyInfo.AreaId = "110105";
@@ -102,7 +100,6 @@ protected:
         host::ResetModuleLibState();
         host::ClearBrowserEmbeds();
         HostedUnits::TearDown();
-        fs::remove_all(FDir);
     }
     void OpenAccountDatabase() { host::OpenInstallationConnections(FDir); }
     void SetPageParam(const std::string& value) {
@@ -134,7 +131,8 @@ protected:
         return out;
     }
 
-    std::string FDir;
+    rtltest::TTempDir FTemp{"sbtxdy"};
+    std::string FDir = FTemp.Folder();
     vcl::TPanel* FPanel = reinterpret_cast<vcl::TPanel*>(0x5100);
 };
 

@@ -5,8 +5,8 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Processes.h"
 #include "platform/win/Window.h"
+#include "tests/support/MessagePump.h"
 #include "tests/support/TempDir.h"
-#include "tests/win/MessagePump.h"
 #include "ui/f_BalloonCmdSponsor.h"
 
 #include <gtest/gtest.h>

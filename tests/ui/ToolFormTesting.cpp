@@ -11,12 +11,8 @@ const vcl::TResourceClasses<TTestToolForm> Registered;
 } // namespace
 
 RTL_PUBLISHED(TTestToolForm) {
-    reg.Object("edtPlain", &TTestToolForm::edtPlain, &TTestToolForm::edtPlain).Stored([](const TTestToolForm&) {
-        return false;
-    });
-    reg.Object("edtOwn", &TTestToolForm::edtOwn, &TTestToolForm::edtOwn).Stored([](const TTestToolForm&) {
-        return false;
-    });
+    reg.Field("edtPlain", &TTestToolForm::edtPlain);
+    reg.Field("edtOwn", &TTestToolForm::edtOwn);
     reg.Method("edtOwnEnter", &TTestToolForm::edtOwnEnter);
 }
 

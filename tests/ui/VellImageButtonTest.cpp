@@ -48,8 +48,8 @@ public:
 };
 
 RTL_PUBLISHED(TTestForm) {
-    reg.Object("Top", &TTestForm::Top, &TTestForm::Top).Stored([](const TTestForm&) { return false; });
-    reg.Object("OkButton", &TTestForm::OkButton, &TTestForm::OkButton).Stored([](const TTestForm&) { return false; });
+    reg.Field("Top", &TTestForm::Top);
+    reg.Field("OkButton", &TTestForm::OkButton);
     reg.Method("OkButtonClick", &TTestForm::OkButtonClick);
 }
 

@@ -2,12 +2,15 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Keys.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/Window.h"
 
+#include "tests/support/UserInput.h"
 #include "tests/support/WinInput.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -223,6 +226,185 @@ TEST(ComboBoxTest, EditableStyleKeepsItsOwnText) {
     EXPECT_EQ(f.Combo->Text(), "甲");
     f.Combo->SetText("乙");
     EXPECT_EQ(f.Combo->ItemIndex(), -1); // setting the text chooses nothing
+}
+
+// An editable box, focused, with nothing typed yet.
+struct EditableForm : ComboForm {
+    EditableForm() {
+        Combo->SetStyle(csDropDown);
+        Combo->SetFocus();
+    }
+    void TypeText(const std::string& text) { Type(Combo->Handle(), text); }
+    void Press(uint16_t key, unsigned mods = None) { testing_input::Key(Combo->Handle(), key, mods); }
+};
+
+TEST(ComboBoxTest, EditableStyleTypesIntoItsTextPartAndFiresOnChange) {
+    EditableForm f;
+    f.TypeText("ab部");
+    EXPECT_EQ(f.Combo->Text(), "ab部");
+    EXPECT_EQ(f.Combo->ItemIndex(), -1);
+    EXPECT_EQ(f.Events, (std::vector<std::string>{"change a", "change ab", "change ab部"}));
+    // The caret keys and Backspace edit the text; they choose no item.
+    f.Events.clear();
+    f.Press(VK_HOME);
+    f.Press(VK_RIGHT, Shift);
+    EXPECT_EQ(f.Combo->SelText(), "a");
+    f.TypeText("\bX");
+    EXPECT_EQ(f.Combo->Text(), "Xb部");
+    f.Press(VK_END);
+    f.TypeText("\b");
+    EXPECT_EQ(f.Combo->Text(), "Xb");
+    EXPECT_EQ(f.Events, (std::vector<std::string>{"change b部", "change Xb部", "change Xb"}));
+    EXPECT_EQ(f.Combo->ItemIndex(), -1);
+    EXPECT_FALSE(f.Combo->DroppedDown());
+}
+
+TEST(ComboBoxTest, EditableStyleStepsTheItemsAndSelectsTheChosenText) {
+    EditableForm f;
+    f.TypeText("x");
+    f.Events.clear();
+    f.Press(VK_DOWN);
+    EXPECT_EQ(f.Combo->ItemIndex(), 0);
+    EXPECT_EQ(f.Combo->Text(), "甲");
+    EXPECT_EQ(f.Combo->SelText(), "甲");
+    EXPECT_EQ(f.Events, (std::vector<std::string>{"click", "change 甲"}));
+    // Typing over the selection replaces it and leaves no item chosen.
+    f.TypeText("丁");
+    EXPECT_EQ(f.Combo->Text(), "丁");
+    EXPECT_EQ(f.Combo->ItemIndex(), -1);
+    // Chosen from the dropped list: the text comes selected too.
+    f.Press(VK_F4);
+    ASSERT_TRUE(f.Combo->DroppedDown());
+    Click(*f.Combo->List(), Centre(f.Combo->List()->ItemRect(2)));
+    EXPECT_EQ(f.Combo->Text(), "丙");
+    EXPECT_EQ(f.Combo->SelStart(), 0);
+    EXPECT_EQ(f.Combo->SelLength(), static_cast<int32_t>(std::string("丙").size()));
+}
+
+TEST(ComboBoxTest, EditableStyleWhileDroppedHighlightsTheItemTheTextBegins) {
+    EditableForm f;
+    f.Combo->Items().Clear();
+    for (const char* s : {"财务部", "Sales", "sales east"})
+        f.Combo->Items().Add(s);
+    f.Press(VK_F4);
+    f.TypeText("sa");
+    EXPECT_EQ(f.Combo->List()->ItemIndex(), 1); // the first that begins with it, case ignored
+    f.TypeText("x");
+    EXPECT_EQ(f.Combo->List()->ItemIndex(), -1);
+    f.TypeText("\b");
+    f.Press(VK_RETURN);
+    EXPECT_FALSE(f.Combo->DroppedDown());
+    EXPECT_EQ(f.Combo->Text(), "Sales");
+    EXPECT_EQ(f.Combo->ItemIndex(), 1);
+}
+
+TEST(ComboBoxTest, EditableStyleLimitsWhatIsTypedAndPasted) {
+    struct Case {
+        int MaxLength;
+        const char* Typed;
+        const char* Kept;
+    };
+    // Counted as the code page counts: ASCII 1, a Chinese character 2.
+    const Case cases[] = {
+        {0, "abcdef", "abcdef"}, {4, "abcdef", "abcd"}, {4, "部门甲", "部门"}, {5, "a部门b", "a部门"}};
+    for (const Case& c : cases) {
+        EditableForm f;
+        f.Combo->SetMaxLength(c.MaxLength);
+        f.TypeText(c.Typed);
+        EXPECT_EQ(f.Combo->Text(), c.Kept) << c.MaxLength << " " << c.Typed;
+        // Pasting meets the same limit.
+        f.Combo->SetText("");
+        win::SetClipboardText(c.Typed);
+        f.Press('V', Ctrl);
+        EXPECT_EQ(f.Combo->Text(), c.Kept) << c.MaxLength << " " << c.Typed;
+    }
+    // Text set from code is not cut.
+    EditableForm f;
+    f.Combo->SetMaxLength(2);
+    f.Combo->SetText("长于两个");
+    EXPECT_EQ(f.Combo->Text(), "长于两个");
+}
+
+TEST(ComboBoxTest, EditableStyleCutsCopiesAndPastesThroughTheClipboard) {
+    EditableForm f;
+    f.TypeText("工资");
+    f.Press('A', Ctrl);
+    f.Press('C', Ctrl);
+    EXPECT_EQ(win::GetClipboardText(), "工资");
+    f.Press(VK_END);
+    f.Press('V', Ctrl);
+    EXPECT_EQ(f.Combo->Text(), "工资工资");
+    f.Press(VK_HOME);
+    f.Press(VK_RIGHT, Shift);
+    f.Press('X', Ctrl);
+    EXPECT_EQ(win::GetClipboardText(), "工");
+    EXPECT_EQ(f.Combo->Text(), "资工资");
+    EXPECT_EQ(f.Events.back(), "change 资工资");
+}
+
+TEST(ComboBoxTest, EditableStyleKeyHandlersOfTheBoxSeeTheKeysFirst) {
+    EditableForm f;
+    // A filter as the screens write it: at two characters every character is refused; digits only.
+    f.Combo->OnKeyPress = [&](TObject*, char& key) {
+        if (key != '\b' && (f.Combo->Text().size() >= 2 || key < '0' || key > '9'))
+            key = 0;
+    };
+    f.TypeText("1a23");
+    EXPECT_EQ(f.Combo->Text(), "12");
+    f.TypeText("\b");
+    EXPECT_EQ(f.Combo->Text(), "1");
+    // A key OnKeyDown swallows moves nothing.
+    f.Combo->OnKeyDown = [](TObject*, uint16_t& key, TShiftState) {
+        if (key == VK_DOWN)
+            key = 0;
+    };
+    f.Press(VK_DOWN);
+    EXPECT_EQ(f.Combo->ItemIndex(), -1);
+    EXPECT_EQ(f.Combo->Text(), "1");
+}
+
+TEST(ComboBoxTest, EditableStyleAClickInTheTextPlacesTheCaretAndTheButtonDrops) {
+    EditableForm f;
+    f.Combo->SetText("abcdef");
+    // Focus elsewhere, then a click in the text: the box takes the focus, the list stays closed.
+    auto* second = new TComboBox(&f.Form);
+    second->SetParent(&f.Form);
+    second->SetTop(100);
+    second->SetFocus();
+    Click(*f.Combo, {4, 10});
+    EXPECT_TRUE(f.Combo->Focused());
+    EXPECT_FALSE(f.Combo->DroppedDown());
+    EXPECT_EQ(f.Combo->SelLength(), 0);
+    EXPECT_EQ(f.Combo->SelStart(), 0);
+    Click(*f.Combo, {110, 10});
+    EXPECT_TRUE(f.Combo->DroppedDown());
+}
+
+TEST(ComboBoxTest, EditableStylePaintsTheSelectionAndGreyTextWhenDisabled) {
+    EditableForm f;
+    f.Form.SetColor(gdi::clBtnFace);
+    f.Combo->SetText("部门");
+    // Whether a pixel of the text area, inside the frame and left of the button, passes the test.
+    auto Any = [&](const std::function<bool(gdi::COLORREF)>& test) {
+        auto bmp = f.Form.PaintToBitmap();
+        for (int32_t y = 12; y < 29; ++y)
+            for (int32_t x = 12; x < 110; ++x)
+                if (test(static_cast<gdi::COLORREF>(bmp->Canvas().Pixel(x, y))))
+                    return true;
+        return false;
+    };
+    auto Is = [](TColor colour) { return [colour](gdi::COLORREF c) { return c == gdi::ColorToRGB(colour); }; };
+    // Nearly black: text in the window-text colour, even where its edges are smoothed.
+    auto Dark = [](gdi::COLORREF c) { return (c & 0xFF) < 0x50 && ((c >> 8) & 0xFF) < 0x50 && (c >> 16) < 0x50; };
+    // Text of any grey, the smoothing included.
+    auto Inked = [](gdi::COLORREF c) { return (c & 0xFF) < 0xA0; };
+    EXPECT_TRUE(Any(Dark));
+    f.Press('A', Ctrl);
+    EXPECT_TRUE(Any(Is(gdi::clHighlight))); // the selection, as the box is focused
+    f.Combo->SetEnabled(false);
+    EXPECT_TRUE(Any(Inked));
+    EXPECT_FALSE(Any(Dark));
+    EXPECT_FALSE(Any(Is(gdi::clHighlight)));
 }
 
 TEST(ComboBoxTest, ListSizeWidthScrollAndPopupMessages) {

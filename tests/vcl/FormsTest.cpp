@@ -41,6 +41,35 @@ TEST(FormResourceTest, MissingResourceAndBadText) {
     }
 }
 
+TEST(FormResourceTest, ANameTakenByOtherBytesIsRefusedAndTheFirstStays) {
+    const unsigned char first[] = {'a', 'b'};
+    const unsigned char other[] = {'a', 'c'};
+    RegisterResource("twice.png", first, sizeof(first));
+    const struct {
+        const char* Name;
+        const unsigned char* Data;
+        size_t Size;
+        bool Refused;
+    } cases[] = {
+        {"twice.png", first, sizeof(first), false}, // the same library's resources again
+        {"twice.png", other, sizeof(other), true},
+        {"TWICE.PNG", other, sizeof(other), true}, // names are found with case ignored
+        {"twice.png", first, 1, true},
+    };
+    for (const auto& c : cases) {
+        try {
+            RegisterResource(c.Name, c.Data, c.Size);
+            EXPECT_FALSE(c.Refused) << c.Name;
+        } catch (const rtl::Exception& e) {
+            EXPECT_TRUE(c.Refused) << c.Name;
+            EXPECT_EQ(e.Message(), std::string("Two resources are named ") + c.Name +
+                                       ": give each file of the forms' folders its own name");
+        }
+        ASSERT_NE(FindResource("twice.png"), nullptr);
+        EXPECT_EQ(*FindResource("twice.png"), (std::vector<uint8_t>{'a', 'b'})) << c.Name;
+    }
+}
+
 TEST(FormResourceTest, SetsIdentifiersReferencesAndSubObjects) {
     TForm form(nullptr);
     ReadComponentText(form,

@@ -2,7 +2,7 @@
 #include "platform/win/Threads.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowClass.h"
-#include "tests/win/MessagePump.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 

@@ -77,17 +77,19 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 TEST_F(ZovHost, RunsAScriptOnASampleCopyAndWritesItsSnapshot) {
-    TRun run = Run({"--out", Out(), "--script",
-                    WriteScript("open ShowSJQL\nanswer 取消\nwait 10\nsnap shots/sjql.png\nclose\nopen ShowHY\n")});
+    TRun run =
+        Run({"--out", Out(), "--script",
+             WriteScript("open ShowViewDetailDlg\nanswer 取消\nwait 10\nsnap shots/plan.png\nclose\nopen ShowHY\n")});
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
-    for (const char* line : {"host: 北京示例科技有限公司, pay period 201806",
-                             "GetServiceClass(\"zovToolsView\") answers no service class, as expected",
-                             "  log enter ShowSJQL", "  log line  [ShowSJQL]“工具箱-数据清理”的工具窗体尚未安装，无法打开！",
-                             "  log leave ShowSJQL", "no tool window opened: 工具箱-数据清理 is not built yet",
-                             "  shell: open https://", "  0301080007 工具箱-数据清理", "  0402010003 工具箱-衡苑"})
+    for (const char* line :
+         {"host: 北京示例科技有限公司, pay period 201806",
+          "GetServiceClass(\"zovToolsView\") answers no service class, as expected", "  log enter ShowViewDetailDlg",
+          "  log line  [ShowViewDetailDlg]“工具箱-全年一次性奖金筹划”的工具窗体尚未安装，无法打开！",
+          "  log leave ShowViewDetailDlg", "no tool window opened: 工具箱-全年一次性奖金筹划 is not built yet",
+          "  shell: open https://", "  0301080009 工具箱-全年一次性奖金筹划", "  0402010003 工具箱-衡苑"})
         EXPECT_TRUE(Contains(run.Output, line)) << line << "\n" << run.Output;
     gdi::TImage picture = gdi::DecodePng([&] {
-        std::ifstream in(Out() + "/shots/sjql.png", std::ios::binary);
+        std::ifstream in(Out() + "/shots/plan.png", std::ios::binary);
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
     }());
     EXPECT_EQ(picture.Width, 900);
@@ -97,7 +99,7 @@ TEST_F(ZovHost, RunsAScriptOnASampleCopyAndWritesItsSnapshot) {
 TEST_F(ZovHost, WithoutAScriptItOpensTheToolAndSavesOneSnapshot) {
     TRun run = Run({"--out", Out(), "ShowBHSFSQ"});
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
-    EXPECT_TRUE(Contains(run.Output, "[ShowBHSFSQ]")) << run.Output;
+    EXPECT_TRUE(Contains(run.Output, "the host received the tool window of 工具箱-不含税反算器")) << run.Output;
     EXPECT_TRUE(std::ifstream(Out() + "/ShowBHSFSQ.png").good());
 }
 
@@ -127,6 +129,11 @@ TEST_F(ZovHost, AScriptErrorNamesItsLineAndRunsNothing) {
         {"click btnOK 10\n", "script line 1: click needs a control and may give a point x y"},
         {"grid vstList sort 1\n", "script line 1: grid does select, check, header, dblclick or edit, not sort"},
         {"open ShowSJQL\nsnap shots/SJQL.PNG\n", "script line 2: snap shots/SJQL.PNG: use lower-case .png"},
+        {"check chkAll maybe\n", "script line 1: check needs a control and may say on or off"},
+        {"check chkAll on now\n", "script line 1: check needs a control and may say on or off"},
+        {"choose cboKind\n", "script line 1: choose needs a combo box and the text of an item"},
+        {"menu\n", "script line 1: menu needs the caption of an item"},
+        {"paste\n", "script line 1: paste needs a text"},
     };
     for (const auto& c : cases) {
         TRun run = Run({"--out", Out(), "--script", WriteScript(c.Script)});
@@ -147,7 +154,9 @@ TEST_F(ZovHost, AScriptClicksThroughTheIdNumberGuideAndClosesIt) {
     TRun run = Run({"--out", Out(), "--script",
                     WriteScript("open ShowSFZHMZHProc\n"
                                 "click btnSFZCheck\n"
+                                "click frmSFZCheck.btnReturn\n"
                                 "click imgSFZChange\n"
+                                "click frmSFZChange.btnReturn\n"
                                 "expect lblNote 温馨提示：身份证转换结果可能与实际不符，"
                                 "建议将转换结果与本人确认后再保存\n"
                                 "snap guide.png\n"
@@ -155,14 +164,15 @@ TEST_F(ZovHost, AScriptClicksThroughTheIdNumberGuideAndClosesIt) {
                                 "click btnSFZCheck\n")});
     EXPECT_EQ(run.ExitCode, 1) << run.Output;
     const std::string& o = run.Output;
-    // Each button reports its missing screen right after its click, and the guide stays.
-    EXPECT_LT(At(o, "> click btnSFZCheck\n  ui: Info [提示] “身份证号码验证”功能暂未提供，无法打开。\n"),
-              At(o, "> click imgSFZChange\n  ui: Info [提示] “身份证号码转换”功能暂未提供，无法打开。\n"));
+    // Each button opens its screen, whose back button returns to the guide.
+    EXPECT_LT(At(o, "> click btnSFZCheck\n> click frmSFZCheck.btnReturn\n"),
+              At(o, "> click imgSFZChange\n> click frmSFZChange.btnReturn\n"));
+    EXPECT_EQ(o.find("暂未提供"), std::string::npos) << o;
     At(o, "> expect lblNote 温馨提示：身份证转换结果可能与实际不符，建议将转换结果与本人确认后再保存\n  as expected\n");
     // The destroy notice carries the function code of the menu entry that opened the tool.
     At(o, "> close\n  main frame: tool destroyed (0x516) \"0301080005|");
     At(o, "  closed \"身份证验证转换向导\" (TfrmSFZGuid)\n");
-    At(o, "> click btnSFZCheck\n  not done (line 7): no tool window is open\n");
+    At(o, "> click btnSFZCheck\n  not done (line 9): no tool window is open\n");
     EXPECT_TRUE(std::ifstream(Out() + "/guide.png").good());
 }
 
@@ -189,6 +199,19 @@ TEST_F(ZovHost, DumpListsTheGuidesControls) {
                              "      imgSFZChange  TPNGImageButton  \"\"  enabled visible\n",
                              "      lblNote  TLabel  \"温馨提示：", "    pnlClient  TVellPanel"})
         At(run.Output, line);
+}
+
+// The guide holds buttons only: each control verb reaches its control and says why it cannot act there.
+TEST_F(ZovHost, TheControlVerbsRefuseWhatTheGuideDoesNotHold) {
+    TRun run = Run({"--out", Out(), "--script",
+                    WriteScript("open ShowSFZHMZHProc\ncheck btnSFZCheck\nchoose btnSFZCheck 甲\nmenu ＝\n"
+                                "paste 110101\nclose\n")});
+    EXPECT_EQ(run.ExitCode, 1) << run.Output;
+    At(run.Output, "not done (line 2): btnSFZCheck is no check box or radio button but a TPNGImageButton");
+    At(run.Output, "not done (line 3): btnSFZCheck is no combo box but a TPNGImageButton");
+    At(run.Output, "not done (line 4): no popup menu is open");
+    At(run.Output, "not done (line 5): no control of frmSFZGuid has the focus");
+    At(run.Output, "4 command(s) could not be carried out");
 }
 
 TEST_F(ZovHost, TheBatchModificationGuideIsClickedThroughToo) {
@@ -243,11 +266,43 @@ TEST_F(ZovHost, CommandLineMistakesGetClearMessagesAndLeaveNoCopyBehind) {
 TEST_F(ZovHost, HelpListsOptionsVerbsAndTheTenExports) {
     TRun run = Run({"--help"});
     EXPECT_EQ(run.ExitCode, 0);
-    for (const char* part : {"--data DIR", "--out DIR", "--script FILE", "click <control> [x y]",
-                             "grid <tree> edit <row> <col> <text>", "expect <control> <text>", "dump",
-                             "ShowPLXXXGProc      工具箱-数据批量修改", "ShowSFZHMZHProc     工具箱-身份证号验证转换",
-                             "ShowTaxChanger      换证工具", "ShowHY              工具箱-衡苑"})
+    for (const char* part :
+         {"--data DIR", "--out DIR", "--script FILE", "click <control> [x y]", "grid <tree> edit <row> <col> <text>",
+          "expect <control> <text>", "dump", "check <control> [on|off]", "choose <combo> <item text>",
+          "menu <item caption>", "paste <text>", "ShowPLXXXGProc      工具箱-数据批量修改",
+          "ShowSFZHMZHProc     工具箱-身份证号验证转换", "ShowTaxChanger      换证工具",
+          "ShowHY              工具箱-衡苑"})
         EXPECT_TRUE(Contains(run.Output, part)) << part << "\n" << run.Output;
+}
+
+TEST_F(ZovHost, TheDataCleanUpBacksUpAYearAndBringsItBack) {
+    TRun run = Run({"--out", Out(), "--script",
+                    WriteScript("open ShowSJQL\nwait 200\nexpect CBX1 2017年\nclick btnClear\nclick CBX0\n"
+                                "click btnClear\nexpect CBX0 2017年\nsnap cleaned.png\n"
+                                "file backup/91110105MA01SAMPLE_2016.ZIP\nclick btnRegain\nexpect CBX0 2016年\n"
+                                "expect CBX1 2017年\nclose\n")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    const std::string& o = run.Output;
+    EXPECT_LT(
+        At(o, "> click btnClear\n  log enter TfrmSJQLMain.btnClearClick\n  ui: Info [提示] 请选择要清理并备份的年度！"),
+        At(o, "  ui: TextResult [结果] 数据清理完成。"));
+    At(o, "2016年度：清理24条记录\r\n {关闭} -> 关闭");
+    At(o, "  ui: OpenFile [选择备份文件] (*.ZIP)|*.ZIP -> backup/91110105MA01SAMPLE_2016.ZIP\n");
+    At(o, "2016年度：恢复24条记录\r\n {关闭} -> 关闭");
+    EXPECT_TRUE(std::ifstream(Out() + "/cleaned.png").good());
+}
+
+TEST_F(ZovHost, TheTaxNumberChangesOnlineAndAFailedManualChangeStaysInTheHistory) {
+    TRun run = Run({"--out", Out(), "--script",
+                    WriteScript("open ShowTaxChanger\nwait 200\nexpect edtHZQ_NSRSBH 91110105MA01SAMPLE\n"
+                                "answer 是\nclick btnHZ\nexpect edtHZH_NSRSBH 91110105MA01NEWTAX\n"
+                                "click rbSGHZ\ntext edtHZH_NSRSBH 91110105MA02SAMPLE\ntext edtHZH_KJYWRMC A&B\n"
+                                "answer 1\nclick btnHZ\nclose\n")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    const std::string& o = run.Output;
+    EXPECT_LT(At(o, "  ui: Confirm [确认] 您确定要换证吗？ {是;否} -> 是\n  ui: Info [提示] 换证成功！\n"),
+              At(o, "新扣缴义务人名称:[A&&B]"));
+    At(o, "  ui: Info [提示] 新税号[91110105MA02SAMPLE]已被扣缴义务人[北京示例咨询有限公司]使用，换证失败。\n");
 }
 
 } // namespace
