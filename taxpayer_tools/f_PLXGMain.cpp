@@ -411,8 +411,10 @@ host::INsrItem* TfrmPLXGMain::NsrOf(vt::PVirtualNode node) const {
 void TfrmPLXGMain::vstInitNode(vt::TBaseVirtualTree* sender, vt::PVirtualNode, vt::PVirtualNode node,
                                vt::TVirtualNodeInitStates&) {
     // An uncounted reference: the list keeps the taxpayer as long as his row exists.
-    *sender->GetNodeData<host::INsrItem*>(node) = NsrList ? NsrList->GetNsr(node->Index).get() : nullptr;
-    node->CheckType = vt::ctCheckBox;
+    host::INsrItem* nsr = NsrList ? NsrList->GetNsr(node->Index).get() : nullptr;
+    *sender->GetNodeData<host::INsrItem*>(node) = nsr;
+    // The empty row of the paste page has nothing to tick.
+    node->CheckType = nsr ? vt::ctCheckBox : vt::ctNone;
     node->CheckState = vt::csUncheckedNormal;
 }
 
