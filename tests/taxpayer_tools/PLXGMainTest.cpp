@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using namespace plxgtest;
@@ -300,6 +303,52 @@ TEST_F(PLXGMain, ACancelledChangeLeavesTheListedTaxpayersUntouched) {
                 }});
     EXPECT_EQ(s->NsrList->GetNsr(0)->GetGH(), "0001");
     EXPECT_EQ(Registered(IDWang)->GetGH(), "0001");
+}
+
+// A plain 24-bit picture of one colour, as the host keeps its pictures.
+void WriteBmp(const std::filesystem::path& file, int32_t width, int32_t height, uint32_t color) {
+    // The file keeps blue, green and red in that order; a colour value holds red in its lowest byte.
+    const uint32_t bgr = ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
+    const int32_t stride = (width * 3 + 3) / 4 * 4;
+    const uint32_t size = 54 + static_cast<uint32_t>(stride * height);
+    std::string data(size, '\0');
+    auto put = [&data](std::size_t at, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            data[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    data[0] = 'B';
+    data[1] = 'M';
+    put(2, size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<uint32_t>(width), 4);
+    put(22, static_cast<uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            put(54 + static_cast<std::size_t>(y * stride + x * 3), bgr, 3);
+    std::ofstream(file, std::ios::binary) << data;
+}
+
+TEST_F(PLXGMain, EditableHeadersCarryTheirMarkAndTheEmptyPastePageItsHint) {
+    const std::filesystem::path bitmaps = FDir / "bitmaps";
+    std::filesystem::create_directories(bitmaps);
+    constexpr uint32_t MarkColor = 0x0000FF, HintColor = 0xFF0000;
+    WriteBmp(bitmaps / "plxxxg_un.bmp", 10, 10, MarkColor);
+    WriteBmp(bitmaps / "tipPaste.bmp", 20, 10, HintColor);
+    Screen* s = Open(false);
+    const vcl::TPoint at = s->vst->ClientToParent(vcl::TPoint{0, 0}, s);
+    auto pixel = [&](int32_t x, int32_t y) {
+        auto picture = s->PaintToBitmap();
+        return static_cast<uint32_t>(picture->Canvas().Pixel(at.X + x, at.Y + y));
+    };
+    // Columns 0 to 4 are 370 pixels wide: the work number's cell ends at 450, the nationality's at 560.
+    EXPECT_EQ(pixel(450 - 37 + 2, 9 + 2), MarkColor);
+    EXPECT_EQ(pixel(560 - 37 + 2, 9 + 2), 15921906u);
+    EXPECT_EQ(pixel(80 + 5, 25 + 5), HintColor);
+    Paste(*s, IDWang);
+    EXPECT_NE(pixel(80 + 5, 25 + 5), HintColor);
 }
 
 // 王伟 has a taxed wage in the previous period and an untaxed one in this; 朱华 (no employee) untaxed wages in
