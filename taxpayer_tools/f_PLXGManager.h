@@ -3,7 +3,6 @@
 // numbers taken from pasted text, and the save of the changed taxpayers.
 
 #include "platform/hostapi/BaseFuncs.h"
-#include "platform/hostapi/ColumnInfo.h"
 #include "platform/hostapi/QueryCondition.h"
 #include "platform/hostapi/TaxNsr.h"
 

@@ -254,4 +254,16 @@ TEST_F(XxplxgBm, NoChoiceIsRefusedAndNonEmployeesAreDropped) {
     EXPECT_NE(LastReport().find("[朱华]是非雇员，不能修改部门信息。"), std::string::npos);
 }
 
+TEST_F(XxplxgBm, ANameTheHostRefusesChangesNothing) {
+    rtl::IPtr<host::INsrItems> list = Copies({IDWang});
+    // 41 Chinese characters count 82: beyond the host's length of a department name.
+    std::string name;
+    for (int i = 0; i < 41; ++i)
+        name += "部";
+    EXPECT_FALSE(SetDepartment(list.get(), name));
+    EXPECT_EQ(Shown("Info"), Strings{"部门名称超过最大长度[80]位。"});
+    EXPECT_EQ(Departments(*list), Strings{"1"});
+    EXPECT_TRUE(BM()->GetBMID(name).empty());
+}
+
 } // namespace
