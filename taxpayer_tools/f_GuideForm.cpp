@@ -152,13 +152,24 @@ void TfrmGuide::WMGuideBack(vcl::TMessage& msg) {
     auto* child = dynamic_cast<vcl::TControl*>(reinterpret_cast<vcl::TObject*>(msg.WParam));
     if (!child || child->Owner() != this)
         return;
+    RestorePageSize(*child);
     child->Hide();
     child->SetParent(nullptr);
     BringToFront(*pnlGuide);
 }
 
-void TfrmGuide::WMGuideClose(vcl::TMessage&) {
+void TfrmGuide::WMGuideClose(vcl::TMessage& msg) {
+    if (auto* child = dynamic_cast<vcl::TControl*>(reinterpret_cast<vcl::TObject*>(msg.WParam));
+        child && child->Owner() == this)
+        RestorePageSize(*child);
     spToolPageClose->Click();
+}
+
+void TfrmGuide::RestorePageSize(vcl::TControl& child) {
+    // A screen that maximised the host's tool page gives it back its size, as the guide's own close button does.
+    auto* screen = dynamic_cast<Tfrm_CustomEx*>(&child);
+    if (screen && screen->PageState == psMaximized)
+        screen->spToolPageFormClick(screen);
 }
 
 } // namespace zov

@@ -68,6 +68,9 @@ protected:
     void OpenChild(vcl::TForm*& Child, const std::string& ClassName, const std::string& Caption, intptr_t Page);
     void WMGuideBack(vcl::TMessage& Msg);
     void WMGuideClose(vcl::TMessage& Msg);
+
+private:
+    void RestorePageSize(vcl::TControl& Child);
 };
 
 } // namespace zov

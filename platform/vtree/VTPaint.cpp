@@ -247,6 +247,8 @@ void TBaseVirtualTree::Paint() {
     gdi::RestoreDC(canvas.Handle(), saved);
     FHeader->Paint(canvas, FOffsetX, ClientWidth());
     PaintScrollBars(canvas);
+    if (OnAfterPaint)
+        OnAfterPaint(this, canvas);
 }
 
 void TBaseVirtualTree::InvalidateNode(PVirtualNode) {

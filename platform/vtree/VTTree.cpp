@@ -109,6 +109,7 @@ RTL_PUBLISHED(TBaseVirtualTree) {
               "TVTInitChildrenEvent");
     reg.Event("OnInitNode", &TBaseVirtualTree::OnInitNode, &TBaseVirtualTree::OnInitNode, "TVTInitNodeEvent");
     reg.Event("OnScroll", &TBaseVirtualTree::OnScroll, &TBaseVirtualTree::OnScroll, "TVTScrollEvent");
+    reg.Event("OnAfterPaint", &TBaseVirtualTree::OnAfterPaint, &TBaseVirtualTree::OnAfterPaint, "TVTAfterPaintEvent");
 }
 
 RTL_PUBLISHED(TVirtualStringTree) {

@@ -239,6 +239,8 @@ using TVTCreateEditorEvent =
     std::function<void(TBaseVirtualTree*, PVirtualNode, TColumnIndex, rtl::IPtr<IVTEditLink>&)>;
 using TVTCompareEvent = std::function<void(TBaseVirtualTree*, PVirtualNode, PVirtualNode, TColumnIndex, int32_t&)>;
 using TVTScrollEvent = std::function<void(TBaseVirtualTree*, int32_t, int32_t)>;
+// After rows, header and scroll bars are painted: what the owner draws over the whole control.
+using TVTAfterPaintEvent = std::function<void(TBaseVirtualTree*, gdi::TCanvas&)>;
 // Answers false to stop the walk.
 using TVTGetNodeProc = std::function<void(TBaseVirtualTree*, PVirtualNode, bool&)>;
 
@@ -397,6 +399,7 @@ public:
     TVTHeaderPaintQueryElementsEvent OnHeaderDrawQueryElements;
     TVTAdvancedHeaderPaintEvent OnAdvancedHeaderDraw;
     TVTScrollEvent OnScroll;
+    TVTAfterPaintEvent OnAfterPaint;
 
 protected:
     friend class TVTHeader;

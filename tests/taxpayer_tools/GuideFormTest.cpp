@@ -156,6 +156,8 @@ TEST_F(GuideForms, ClosingFromAScreenClosesTheWholeToolPage) {
 }
 
 TEST_F(GuideForms, AButtonWhoseScreenIsMissingSaysSoAndStaysOnTheGuide) {
+    // The module registers the real screen; this test takes it away.
+    zov::RegisterGuideChild(zov::PLXG_MAIN_CLASS, {});
     auto* guide = Open<zov::TfrmPLXGGuid>(&ShowPLXXXGProc);
     ASSERT_NE(guide, nullptr);
     guide->imgCondition->Click();

@@ -171,6 +171,21 @@ TEST(VirtualTreePaint, CheckBoxShowsInAFullRowSelection) {
     }
 }
 
+// What the owner draws after painting lies over the rows and the header alike.
+TEST(VirtualTreePaint, AfterPaintDrawsOverRowsAndHeader) {
+    TGridForm f;
+    int calls = 0;
+    f.Tree->OnAfterPaint = [&calls](TBaseVirtualTree*, gdi::TCanvas& canvas) {
+        ++calls;
+        canvas.Brush().SetColor(gdi::clRed);
+        canvas.FillRect(TRect{0, 0, 340, 150});
+    };
+    auto bmp = f.Form.PaintToBitmap();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(bmp->Canvas().Pixel(90, 4), gdi::clRed);
+    EXPECT_EQ(bmp->Canvas().Pixel(200, 30 + 75 + 10), gdi::clRed);
+}
+
 } // namespace
 
 namespace {

@@ -214,13 +214,36 @@ TEST_F(ZovHost, TheControlVerbsRefuseWhatTheGuideDoesNotHold) {
     At(run.Output, "4 command(s) could not be carried out");
 }
 
-TEST_F(ZovHost, TheBatchModificationGuideIsClickedThroughToo) {
+// The paste page: a row copied from a sheet lists its taxpayer, whose work number the clerk then clears; a query
+// for taxpayers without a work number finds her beside 胡鑫, who never had one.
+TEST_F(ZovHost, TheBatchModificationPastesARowAndChangesAColumn) {
     TRun run = Run({"--out", Out(), "--script",
-                    WriteScript("open ShowPLXXXGProc\nclick imgExcel\nclick imgCondition\n"
+                    WriteScript("open ShowPLXXXGProc\nclick imgExcel\nclick frmPLXGMain.vst\n"
+                                "paste 2\t李芳\t110108199802047103\nexpect frmPLXGMain.vst cell #0 5 0002\n"
+                                "grid frmPLXGMain.vst check #0\ngrid frmPLXGMain.vst header 工号\n"
+                                "expect lbCaption 修改选中的1人的工号为：\nclick btnModify\nclick frmPLXGMain.btnBack\n"
+                                "click imgCondition\ncheck frmPLXGMain.ckNullGh on\nclick frmPLXGMain.btnDoQuery\n"
+                                "expect frmPLXGMain.lblCaption 共查询出2个纳税人\n"
+                                "expect frmPLXGMain.vst cell 李芳 2 110108199802047103\nclose\n")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    At(run.Output, "main frame: tool destroyed (0x516) \"0301080002|");
+}
+
+// The query page: work numbers 0001 to 0003, all ticked, renumbered from RD0001 from the lowest row up, and
+// queried again from the host.
+TEST_F(ZovHost, TheBatchModificationQueriesAndRenumbers) {
+    TRun run = Run({"--out", Out(), "--script",
+                    WriteScript("open ShowPLXXXGProc\nclick imgCondition\ntext frmPLXGMain.edtGhQ 0001\n"
+                                "text frmPLXGMain.edtGhZ 0003\nclick frmPLXGMain.btnDoQuery\n"
+                                "expect frmPLXGMain.lblCaption 共查询出3个纳税人\ncheck frmPLXGMain.ckSelAll on\n"
+                                "grid frmPLXGMain.vst header 工号\ncheck rbResetGh on\ntext edtPrefix RD\n"
+                                "text edtSuffix 0001\nclick btnModify\ntext frmPLXGMain.edtGhQ RD0001\n"
+                                "text frmPLXGMain.edtGhZ RD0003\nclick frmPLXGMain.btnDoQuery\n"
+                                "expect frmPLXGMain.vst cell #0 3 张强\nexpect frmPLXGMain.vst cell #0 5 RD0001\n"
+                                "expect frmPLXGMain.vst cell #2 3 王伟\nexpect frmPLXGMain.vst cell #2 5 RD0003\n"
                                 "close\n")});
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
-    At(run.Output, "> click imgExcel\n  ui: Info");
-    At(run.Output, "main frame: tool destroyed (0x516) \"0301080002|");
+    At(run.Output, "ui: Progress [进度] 正在批量修改纳税人[工号]信息。");
 }
 
 TEST_F(ZovHost, CommandLineMistakesGetClearMessagesAndLeaveNoCopyBehind) {
