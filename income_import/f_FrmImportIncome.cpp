@@ -314,7 +314,8 @@ void TfrmImportIncome::vstInfoListInitNode(vt::TBaseVirtualTree* sender, vt::PVi
     Manager->GetQueryItems(query);
     IPtr<host::ITaxItem> record;
     query->GetTaxItem(static_cast<int32_t>(node->Index), record);
-    *sender->GetNodeData<void*>(node) = InterfaceToPointer(record.get());
+    // The record's raw address: QueryItems keeps it alive while the row shows it.
+    *sender->GetNodeData<host::ITaxItem*>(node) = record.get();
     node->CheckType = vt::ctCheckBox;
     node->CheckState = vt::csUncheckedNormal;
 }

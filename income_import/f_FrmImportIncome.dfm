@@ -116,6 +116,8 @@ inherited frmImportIncome: TfrmImportIncome
     object lblSdny: TLabel
       Left = 76
       Top = 5
+      Width = 120
+      AutoSize = False
       Font.Style = [fsBold]
       ParentFont = False
     end

@@ -4,6 +4,7 @@
 #include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/ExcelService.h"
 #include "platform/hostapi/SBInfo.h"
+#include "platform/hostapi/SysInfo.h"
 #include "platform/hostapi/UIService.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
@@ -70,8 +71,13 @@ void TFrmSLBSelIncome::FormShow(vcl::TObject*) {
         c->SetVisible(two);
     const char* filter = RequireExcelService()->SupportsET() ? "导入文件（*.xls;*.xlsx;*.et）|*.xls;*.xlsx;*.et"
                                                              : "导入文件（*.xls;*.xlsx）|*.xls;*.xlsx";
-    OpenDia1->SetFilter(filter);
-    OpenDia2->SetFilter(filter);
+    // The dialogs start in the installation folder, where the host keeps the month's files it was given.
+    const std::string base = RequireSysInfo()->GetBaseFolder();
+    for (vcl::TOpenDialog* dialog : {OpenDia1, OpenDia2}) {
+        dialog->SetFilter(filter);
+        if (dialog->InitialDir().empty())
+            dialog->SetInitialDir(base);
+    }
 }
 
 void TFrmSLBSelIncome::btnOpen1Click(vcl::TObject*) {
