@@ -11,7 +11,7 @@ The faults a clerk meets in a real month:
 - 0008 刘静: her ID number was typed with a wrong check digit (…1325 instead of …1324), in both sheets;
 - 0011 黄勇: his row was pasted twice into the wage sheet (the same ID number twice);
 - 0006 张敏: her pension cell in the deductions sheet is blank;
-- 0031 孙悦: a new employee who is not yet registered as a taxpayer.
+- 0034 孙悦: a new employee who is not yet registered as a taxpayer.
 
 Run with the system python3 (python3-openpyxl, libreoffice): /usr/bin/python3 make_payroll.py
 """
@@ -37,7 +37,7 @@ STAFF = [
     ("0010", "陈丽", "31011519660701264X", 4800, 400, 600),
     ("0011", "黄勇", "320106197009147296", 9100, 1100, 1800),
     ("0012", "杨艳", "330106197703194967", 6600, 700, 1100),
-    ("0031", "孙悦", "110101199507153021", 5000, 500, 500),
+    ("0034", "孙悦", "110101199507153021", 5000, 500, 500),
 ]
 REPEATED = "0011"
 BLANK_PENSION = "0006"

@@ -1,0 +1,185 @@
+// The wage import page driven by scripts through zovhost on a copy of the sample installation: the month's two
+// payroll workbooks imported with the agent's rules, corrected, handed over, and checked in the host's own data.
+
+#include "host/HostDatabase.h"
+#include "host/sysinfo/Installation.h"
+#include "host/taxpayers/TaxNsrManager.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const MonthFolder = "Data/SLB/91110105MA01SAMPLE/201806/";
+
+// Opening the page with rules and no data file yet brings the file choice up by itself.
+const char* const ImportScript = R"(open ShowImportIncome
+wait 100
+expect lblSDYF 2018年06月
+expect lbPath2 文件二路径：
+file payroll/2018年06月工资表.xlsx
+click btnOpen1
+file payroll/2018年06月扣款表.xls
+click btnOpen2
+click btnEnter
+wait 50
+expect lblTotal 13
+)";
+
+class ImportIncomeScript : public rtltest::TempDirTest {
+protected:
+    // zovhost on the sample copy in place; answers its exit code, with its output and errors in Output.
+    int Run(const std::string& script) {
+        const std::string program = std::string(ZOV_BINARY_DIR) + "/apps/zovhost/zovhost";
+        const std::string scriptFile = Path("import.zov"), outFile = Path("output.txt");
+        std::ofstream(scriptFile) << script;
+        std::vector<std::string> args = {program, "--out", Path("out"), "--data", Data(), "--script", scriptFile};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        int status = -1;
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
+            waitpid(pid, &status, 0);
+        posix_spawn_file_actions_destroy(&actions);
+        std::ostringstream text;
+        text << std::ifstream(outFile).rdbuf();
+        Output = text.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Data() {
+        const std::string dir = Path("data");
+        if (!fs::exists(dir))
+            fs::copy(fs::path(ZOV_SOURCE_DIR) / "samples", dir, fs::copy_options::recursive);
+        return dir;
+    }
+    std::string DataFile() { return Data() + "/" + MonthFolder + "ZCGZXJ.dat"; }
+    // The host's stored wage items of 201806 by name: the gross wage and the tax, in cents.
+    std::map<std::string, std::pair<int64_t, int64_t>> StoredWages() {
+        host::THostDatabase db(Data() + "/host.db");
+        std::map<std::string, std::pair<int64_t, int64_t>> wages;
+        db.Query("SELECT XM, SRE, YNSE FROM TaxItems WHERE ItemCode = '0101' AND Period = '201806'", {},
+                 [&](const std::vector<host::TDBValue>& row) {
+                     wages[std::get<std::string>(row[0])] = {std::get<int64_t>(row[1]) / 100,
+                                                             std::get<int64_t>(row[2]) / 100};
+                 });
+        return wages;
+    }
+    bool Registered(const std::string& number) {
+        host::THostInstallation installation(Data());
+        auto manager = rtl::MakeIntf<host::TTaxNsrManager>(installation.Database().get());
+        rtl::IPtr<host::INsrItem> nsr;
+        manager->FindNsr("201", number, nsr);
+        return nsr != nullptr;
+    }
+    bool Says(const std::string& text) const { return Output.find(text) != std::string::npos; }
+    std::string Output;
+};
+
+TEST_F(ImportIncomeScript, AClerkImportsCorrectsAndHandsOverTheMonth) {
+    const std::string script = std::string(ImportScript) +
+                               // The pension cell of 张敏 was blank in the deductions sheet.
+                               "expect vstInfoList cell 张敏 5 0.00\n"
+                               "grid vstInfoList dblclick 张敏\n"
+                               "expect edtXM 张敏\n"
+                               "text edtYLBX 584\n"
+                               "click sBtnSave\n"
+                               "expect vstInfoList cell 张敏 5 584.00\n"
+                               // 其他扣除 of the first three rows up by 20.
+                               "grid vstInfoList select 王伟\n"
+                               "grid vstInfoList check 李芳\n"
+                               "grid vstInfoList check 张强\n"
+                               "click btnMultiUpdate\n"
+                               "choose CBoxCol 其他扣除\n"
+                               "click BtnOperater\n"
+                               "menu ＋\n"
+                               "text EditValue 20\n"
+                               "click btnYes\n"
+                               "expect vstInfoList cell 王伟 9 70.00\n"
+                               "expect vstInfoList cell 张强 9 70.00\n"
+                               "expect vstInfoList cell 陈军 9 50.00\n"
+                               "click btnSave\n"
+                               // The hand-over: 孙悦 is registered; 刘静, whose number has a wrong check digit,
+                               // is not, and her record stays out of the host's data.
+                               "click btnImptDKDJ\n"
+                               "grid vst check 孙悦\n"
+                               "click btnSave\n"
+                               "answer 是\n"
+                               "click btnClose\n"
+                               "close\n";
+    ASSERT_EQ(Run(script), 0) << Output;
+    EXPECT_TRUE(Says("读取第14条数据失败，原因:关联关系重复")) << Output;
+    EXPECT_TRUE(Says("修改成功[3]条收入信息。")) << Output;
+    EXPECT_TRUE(Says("数据保存成功！")) << Output;
+    EXPECT_TRUE(Says("成功导入代扣代缴12条记录。")) << Output;
+    EXPECT_TRUE(Says("批量将本月无收入纳税人状态改为“非正常”")) << Output;
+    EXPECT_TRUE(Registered("110101199507153021"));
+    EXPECT_FALSE(Registered("230102199105031325"));
+    const auto wages = StoredWages();
+    EXPECT_EQ(wages.size(), 12u);
+    EXPECT_EQ(wages.count("刘静"), 0u);
+    // 201806 is taxed by the monthly table: 11700 - 1982.50 deductions - 3500 = 6217.50 at 20% less 555.
+    ASSERT_EQ(wages.count("王伟"), 1u);
+    EXPECT_EQ(wages.at("王伟"), std::make_pair(int64_t(1170000), int64_t(68850)));
+    // 9400 - (584 + 146 + 36.50 + 876 + 50) - 3500 = 4207.50 at 10% less 105.
+    ASSERT_EQ(wages.count("张敏"), 1u);
+    EXPECT_EQ(wages.at("张敏").second, 31575);
+}
+
+TEST_F(ImportIncomeScript, ClosingSavesTheMonthAndTheNextOpeningShowsIt) {
+    ASSERT_EQ(Run(std::string(ImportScript) + "close\n"), 0) << Output;
+    ASSERT_TRUE(fs::exists(DataFile()));
+    ASSERT_EQ(Run("open ShowImportIncome\nwait 100\nexpect lblTotal 13\nclick btnSave\nclose\n"), 0) << Output;
+    EXPECT_TRUE(Says("数据没有更新，不需要保存！")) << Output;
+    EXPECT_FALSE(Says("请选择收入信息Excel文件")) << Output;
+}
+
+TEST_F(ImportIncomeScript, AFailedSaveOnClosingKeepsThePageOpenOnce) {
+    // A folder where the data file belongs: it cannot be written.
+    fs::create_directories(DataFile());
+    // The refused first close is the one command the host reports as not done.
+    ASSERT_EQ(Run(std::string(ImportScript) + "close\nexpect lblTotal 13\nclose\n"), 1) << Output;
+    EXPECT_TRUE(Says("ui: Info [提示] [TSLBImportManager.SaveData]Cannot create file")) << Output;
+    EXPECT_TRUE(Says("stays open: it refused to close")) << Output;
+    EXPECT_TRUE(Says("closed \"速录宝-导入收入信息\"")) << Output;
+    EXPECT_TRUE(fs::is_directory(DataFile()));
+}
+
+TEST_F(ImportIncomeScript, AnUnreadableDataFileIsShownAndKept) {
+    fs::create_directories(Data() + "/" + MonthFolder);
+    const std::string broken = "\r\nGH\t0001\r\n";
+    std::ofstream(DataFile(), std::ios::binary) << broken;
+    ASSERT_EQ(Run("open ShowImportIncome\nwait 100\nexpect lblTotal 0\nclose\n"), 0) << Output;
+    EXPECT_TRUE(Says("文件不正确，请检查！")) << Output;
+    EXPECT_FALSE(Says("请选择收入信息Excel文件")) << Output;
+    std::ostringstream kept;
+    kept << std::ifstream(DataFile(), std::ios::binary).rdbuf();
+    EXPECT_EQ(kept.str(), broken);
+}
+
+TEST_F(ImportIncomeScript, WithoutRulesThePageSendsTheUserToTheSetUpAndCloses) {
+    fs::remove_all(Data() + "/Rules");
+    ASSERT_EQ(Run("open ShowImportIncome\nwait 100\n"), 0) << Output;
+    EXPECT_TRUE(Says("还没有进行导入规则设置，请先进行导入规则设置。")) << Output;
+    EXPECT_TRUE(Says("HostFunction [] 93108-03-01-00-00")) << Output;
+    EXPECT_TRUE(Says("main frame: tool destroyed")) << Output;
+}
+
+} // namespace
