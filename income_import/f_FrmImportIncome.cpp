@@ -381,35 +381,61 @@ void TfrmImportIncome::vstInfoListHeaderClick(vt::TVTHeader* header, const vt::T
     } else {
         header->SetSortDirection(header->SortDirection() == vt::sdAscending ? vt::sdDescending : vt::sdAscending);
     }
-    vstInfoList->SortTree(header->SortColumn(), header->SortDirection());
+    SortGrid(header->SortColumn(), header->SortDirection());
+}
+
+void TfrmImportIncome::SortGrid(vt::TColumnIndex column, vt::TSortDirection direction) {
+    FSortKeys.clear();
+    FSortCode.clear();
+    FSortKind = 0;
+    if (FColumns && column >= 0 && column < FColumns->GetCount())
+        FSortCode = FColumns->GetItem(column)->GetFieldCode();
+    if (rtl::SameText(FSortCode, "GH")) {
+        FSortKind = 1;
+    } else if (!FSortCode.empty()) {
+        IPtr<host::ITaxItem> probe;
+        IPtr<host::ITaxItemManager> items;
+        Manager->GetItemManager(items);
+        items->NewItem(probe, items->GetItemCode());
+        const int32_t type = probe->GetFieldTypeByName(FSortCode);
+        FSortKind = type == 2 || type == 3 ? 2 : 0;
+    }
+    // The keys live for this sort only: the records may change before the next one.
+    TScopeExit forget([this] { FSortKeys.clear(); });
+    vstInfoList->SortTree(column, direction);
+}
+
+const TfrmImportIncome::TSortKey& TfrmImportIncome::SortKeyOf(host::ITaxItem* record) {
+    auto [at, added] = FSortKeys.try_emplace(record);
+    if (added) {
+        at->second.Text = FSortKind == 1 ? record->GetGH() : record->GetValueByName(FSortCode);
+        // A text that is no number counts as 0.
+        if (FSortKind == 2 && !rtl::TryStrToFloat(at->second.Text, at->second.Number))
+            at->second.Number = 0;
+    }
+    return at->second;
 }
 
 void TfrmImportIncome::vstInfoListCompareNodes(vt::TBaseVirtualTree* sender, vt::PVirtualNode node1,
-                                               vt::PVirtualNode node2, vt::TColumnIndex column, int32_t& result) {
+                                               vt::PVirtualNode node2, vt::TColumnIndex, int32_t& result) {
     result = 0;
     IPtr<host::ITaxItem> a = RecordOf(sender, node1);
     IPtr<host::ITaxItem> b = RecordOf(sender, node2);
-    if (!a || !b || !FColumns || column < 0 || column >= FColumns->GetCount())
+    if (!a || !b || FSortCode.empty())
         return;
-    const std::string code = FColumns->GetItem(column)->GetFieldCode();
-    if (code.empty())
-        return;
-    if (rtl::SameText(code, "GH")) {
-        result = RequireBaseFuncs()->CompareNumText(a->GetGH(), b->GetGH());
-        return;
+    const TSortKey& x = SortKeyOf(a.get());
+    const TSortKey& y = SortKeyOf(b.get());
+    switch (FSortKind) {
+    case 1:
+        result = RequireBaseFuncs()->CompareNumText(x.Text, y.Text);
+        break;
+    case 2:
+        result = x.Number < y.Number ? -1 : x.Number > y.Number ? 1 : 0;
+        break;
+    default:
+        result = rtl::CompareText(x.Text, y.Text);
+        break;
     }
-    const int32_t type = a->GetFieldTypeByName(code);
-    if (type == 2 || type == 3) {
-        auto number = [&code](host::ITaxItem* r) {
-            double v = 0;
-            return rtl::TryStrToFloat(r->GetValueByName(code), v) ? v : 0.0;
-        };
-        const double x = number(a.get());
-        const double y = number(b.get());
-        result = x < y ? -1 : x > y ? 1 : 0;
-        return;
-    }
-    result = rtl::CompareText(a->GetValueByName(code), b->GetValueByName(code));
 }
 
 void TfrmImportIncome::vstInfoListChange(vt::TBaseVirtualTree* sender, vt::PVirtualNode) {

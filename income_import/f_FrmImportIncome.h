@@ -13,6 +13,8 @@
 #include "ui/f_CustomFormEx.h"
 
 #include <functional>
+#include <string>
+#include <unordered_map>
 
 namespace zov {
 
@@ -113,6 +115,9 @@ public:
     void vstInfoListChecked(vt::TBaseVirtualTree* Sender, vt::PVirtualNode Node);
     void vstInfoListDblClick(vcl::TObject* Sender);
 
+    // Sorts the rows by the column as the header click does.
+    void SortGrid(vt::TColumnIndex Column, vt::TSortDirection Direction);
+
     void NavigateRecord(bool Forward, rtl::IPtr<host::ITaxItem>& Record, bool& NoNext, bool& NoPrev);
     // The record of a row; nothing for a row without one.
     static rtl::IPtr<host::ITaxItem> RecordOf(vt::TBaseVirtualTree* Tree, vt::PVirtualNode Node);
@@ -128,7 +133,18 @@ private:
     // The taxpayers registered but without income in the period, minus those already "非正常".
     void CollectWithoutIncome(rtl::IPtr<host::INsrItems>& Result);
 
+    // What a sort compares of one record, read once per sort.
+    struct TSortKey {
+        double Number = 0;
+        std::string Text;
+    };
+    const TSortKey& SortKeyOf(host::ITaxItem* Record);
+
     rtl::IPtr<host::IColumnInfos> FColumns;
+    // The sort under way: its column's field code and kind (0 text, 1 work number, 2 number).
+    std::string FSortCode;
+    int FSortKind = 0;
+    std::unordered_map<host::ITaxItem*, TSortKey> FSortKeys;
     // The month's data file did not read: it is kept as it is rather than replaced by an empty month.
     bool FDataUnreadable = false;
     // A save on closing failed and was shown: the next close discards the changes.

@@ -1,19 +1,19 @@
 inherited frmSLBIncomeEdit: TfrmSLBIncomeEdit
   Caption = '纳税人收入信息修改'
   Width = 600
-  Height = 330
+  Height = 360
   OnShow = FormShow
   OnCloseQuery = FormCloseQuery
   inherited lblFooter: TLabel
-    Top = 279
+    Top = 309
   end
   inherited Shape1: TShape
-    Top = 285
+    Top = 315
     Width = 510
   end
   inherited sBtnClose: TModalSpeedButton
     Left = 500
-    Top = 240
+    Top = 268
     Width = 70
     Height = 24
     Caption = '关闭'
@@ -23,7 +23,7 @@ inherited frmSLBIncomeEdit: TfrmSLBIncomeEdit
     Left = 10
     Top = 10
     Width = 570
-    Height = 222
+    Height = 250
     BevelOuter = bvNone
     ParentColor = True
     object lblGh: TLabel
@@ -297,7 +297,7 @@ inherited frmSLBIncomeEdit: TfrmSLBIncomeEdit
   end
   object sBtnSave: TModalSpeedButton
     Left = 260
-    Top = 240
+    Top = 268
     Width = 70
     Height = 24
     Caption = '保存'
@@ -305,7 +305,7 @@ inherited frmSLBIncomeEdit: TfrmSLBIncomeEdit
   end
   object btnPrev: TModalSpeedButton
     Left = 340
-    Top = 240
+    Top = 268
     Width = 70
     Height = 24
     Caption = '上一条'
@@ -313,7 +313,7 @@ inherited frmSLBIncomeEdit: TfrmSLBIncomeEdit
   end
   object btnNext: TModalSpeedButton
     Left = 420
-    Top = 240
+    Top = 268
     Width = 70
     Height = 24
     Caption = '下一条'

@@ -25,6 +25,8 @@ inherited FrmSLBSelIncome: TFrmSLBSelIncome
   object lblSDYF: TLabel
     Left = 128
     Top = 16
+    Width = 76
+    AutoSize = False
     Font.Style = [fsBold]
     ParentFont = False
   end
