@@ -182,4 +182,111 @@ TEST_F(ImportIncomeScript, WithoutRulesThePageSendsTheUserToTheSetUpAndCloses) {
     EXPECT_TRUE(Says("main frame: tool destroyed")) << Output;
 }
 
+TEST_F(ImportIncomeScript, TheRecordEditorChangesARecordOnlyByValuesTheHostAccepts) {
+    const std::string script = std::string(ImportScript) +
+                               // The remark alone is a change worth asking about.
+                               "grid vstInfoList dblclick 李芳\n"
+                               "text edtBZ 六月补发\n"
+                               "answer 否\n"
+                               "click sBtnClose\n"
+                               "expect vstInfoList cell 李芳 5 496.00\n"
+                               // A pension above the wage: moving on is refused, closing with "yes" too.
+                               "grid vstInfoList select 王伟\n"
+                               "click btnUpdate\n"
+                               "text edtYLBX 99999\n"
+                               "click btnNext\n"
+                               "expect edtXM 王伟\n"
+                               "answer 是\n"
+                               "click sBtnClose\n"
+                               "expect edtXM 王伟\n"
+                               "text edtYLBX 700\n"
+                               "answer 是\n"
+                               "click sBtnClose\n"
+                               "expect vstInfoList cell 王伟 5 700.00\n"
+                               // Moving down saves the shown record and disables the move at the last row.
+                               "grid vstInfoList select 杨艳\n"
+                               "click btnUpdate\n"
+                               "click btnNext\n"
+                               "expect edtXM 孙悦\n"
+                               "expect btnNext 下一条\n"
+                               "click btnPrev\n"
+                               "expect edtXM 杨艳\n"
+                               "click sBtnClose\n"
+                               "close\n";
+    ASSERT_EQ(Run(script), 0) << Output;
+    EXPECT_TRUE(Says("ui: Confirm [确认] 数据有修改，是否保存？ {是;否} -> 否")) << Output;
+    EXPECT_TRUE(Says("免税所得与各项扣除之和不能大于收入额。")) << Output;
+}
+
+TEST_F(ImportIncomeScript, TheColumnChangeRefusesBadInputAndReportsEachRecord) {
+    const std::string open = "click btnMultiUpdate\n";
+    const std::string script = std::string(ImportScript) + "grid vstInfoList select 王伟\n" + open +
+                               "click btnYes\n"
+                               "choose CBoxCol 应发工资\n"
+                               "click BtnOperater\n"
+                               "menu ÷\n"
+                               "text EditValue 0\n"
+                               "click btnYes\n"
+                               "click BtnOperater\n"
+                               "menu ×\n"
+                               "text EditValue 1.5\n"
+                               "click btnYes\n"
+                               "expect vstInfoList cell 王伟 4 17550.00\n"
+                               // A pension a thousand times larger fails the host's check: the old value stays.
+                               "grid vstInfoList select 王伟\n" +
+                               open +
+                               "choose CBoxCol 基本养老保险金\n"
+                               "click BtnOperater\n"
+                               "menu ×\n"
+                               "text EditValue 1000\n"
+                               "click btnYes\n"
+                               "expect vstInfoList cell 王伟 5 680.00\n"
+                               // Without "只修改所选行" every record of the month changes.
+                               "grid vstInfoList select 王伟\n" +
+                               open +
+                               "choose CBoxCol 其他扣除\n"
+                               "text EditValue 100\n"
+                               "check CKBoxMutiLines off\n"
+                               "click btnYes\n"
+                               "expect vstInfoList cell 孙悦 9 100.00\n"
+                               "close\n";
+    ASSERT_EQ(Run(script), 0) << Output;
+    for (const char* said : {"请选需要修改的列。", "除数不能为零，请重新输入。", "修改成功[1]条收入信息。",
+                             "修改纳税人[王伟]失败，原因", "修改成功[0]条收入信息。", "修改成功[13]条收入信息。"})
+        EXPECT_TRUE(Says(said)) << said << "\n" << Output;
+}
+
+TEST_F(ImportIncomeScript, TheGridSearchesSortsSelectsAndDeletes) {
+    const std::string script = std::string(ImportScript) + "text edXM 王\n"
+                                                           "click btnSearch\n"
+                                                           "expect lblTotal 2\n"
+                                                           "click btnClear\n"
+                                                           "click btnSearch\n"
+                                                           "expect lblTotal 13\n"
+                                                           "grid vstInfoList header 工号\n"
+                                                           "grid vstInfoList header 工号\n"
+                                                           "expect vstInfoList cell #0 1 0034\n"
+                                                           "grid vstInfoList header 应发工资\n"
+                                                           "expect vstInfoList cell #0 2 陈丽\n"
+                                                           // 年金 (the eleventh column) does not sort.
+                                                           "grid vstInfoList header 年金\n"
+                                                           "expect vstInfoList cell #0 2 陈丽\n"
+                                                           "check chkSelAll on\n"
+                                                           "answer 否\n"
+                                                           "click btnDelete\n"
+                                                           "check chkSelAll off\n"
+                                                           "click btnDelete\n"
+                                                           "grid vstInfoList select 王伟\n"
+                                                           "grid vstInfoList check 李芳\n"
+                                                           "grid vstInfoList check 张强\n"
+                                                           "answer 是\n"
+                                                           "click btnDelete\n"
+                                                           "expect lblTotal 10\n"
+                                                           "close\n";
+    ASSERT_EQ(Run(script), 0) << Output;
+    EXPECT_TRUE(Says("确定删除选中的[13]条收入信息吗？ {是;否} -> 否")) << Output;
+    EXPECT_TRUE(Says("请选择要删除的收入信息。")) << Output;
+    EXPECT_TRUE(Says("确定删除选中的[3]条收入信息吗？ {是;否} -> 是")) << Output;
+}
+
 } // namespace
