@@ -11,6 +11,7 @@ The faults a clerk meets in a real month:
 - 0008 刘静: her ID number was typed with a wrong check digit (…1325 instead of …1324), in both sheets;
 - 0011 黄勇: his row was pasted twice into the wage sheet (the same ID number twice);
 - 0006 张敏: her pension cell in the deductions sheet is blank;
+- 0004 王娜: her housing fund was typed without its decimal point (67200 for 672.00), more than her wage;
 - 0034 孙悦: a new employee who is not yet registered as a taxpayer.
 
 Run with the system python3 (python3-openpyxl, libreoffice): /usr/bin/python3 make_payroll.py
@@ -41,6 +42,7 @@ STAFF = [
 ]
 REPEATED = "0011"
 BLANK_PENSION = "0006"
+NO_DECIMAL_POINT = "0004"
 
 
 def deductions(basic):
@@ -70,6 +72,8 @@ def deduction_sheet():
         money = deductions(basic)
         if gh == BLANK_PENSION:
             money[0] = None
+        if gh == NO_DECIMAL_POINT:
+            money[3] = round(money[3] * 100)
         sheet.append([gh, xm, sfz] + money)
     with tempfile.TemporaryDirectory() as work:
         source = os.path.join(work, "2018年06月扣款表.xlsx")

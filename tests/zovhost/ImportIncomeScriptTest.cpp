@@ -95,6 +95,18 @@ protected:
 
 TEST_F(ImportIncomeScript, AClerkImportsCorrectsAndHandsOverTheMonth) {
     const std::string script = std::string(ImportScript) +
+                               // 王娜's housing fund lost its decimal point: her record is marked and holds
+                               // the hand-over until it is corrected.
+                               "expect lblWrong 1\n"
+                               "click btnImptDKDJ\n"
+                               "check chkImportWrong on\n"
+                               "expect lblTotal 1\n"
+                               "grid vstInfoList dblclick 王娜\n"
+                               "text edtZFGJJ 672\n"
+                               "click sBtnSave\n"
+                               "expect lblWrong 0\n"
+                               "check chkImportWrong off\n"
+                               "expect lblTotal 13\n"
                                // The pension cell of 张敏 was blank in the deductions sheet.
                                "expect vstInfoList cell 张敏 5 0.00\n"
                                "grid vstInfoList dblclick 张敏\n"
@@ -126,6 +138,8 @@ TEST_F(ImportIncomeScript, AClerkImportsCorrectsAndHandsOverTheMonth) {
                                "close\n";
     ASSERT_EQ(Run(script), 0) << Output;
     EXPECT_TRUE(Says("读取第14条数据失败，原因:关联关系重复")) << Output;
+    EXPECT_TRUE(Says("免税所得与各项扣除之和不能大于收入额。")) << Output;
+    EXPECT_TRUE(Says("存在错误的纳税人收入信息，请修正后再导入。")) << Output;
     EXPECT_TRUE(Says("修改成功[3]条收入信息。")) << Output;
     EXPECT_TRUE(Says("数据保存成功！")) << Output;
     EXPECT_TRUE(Says("成功导入代扣代缴12条记录。")) << Output;
@@ -138,6 +152,9 @@ TEST_F(ImportIncomeScript, AClerkImportsCorrectsAndHandsOverTheMonth) {
     // 201806 is taxed by the monthly table: 11700 - 1982.50 deductions - 3500 = 6217.50 at 20% less 555.
     ASSERT_EQ(wages.count("王伟"), 1u);
     EXPECT_EQ(wages.at("王伟"), std::make_pair(int64_t(1170000), int64_t(68850)));
+    // 7100 - (448 + 112 + 28 + 672 + 50) - 3500 = 2290 at 10% less 105.
+    ASSERT_EQ(wages.count("王娜"), 1u);
+    EXPECT_EQ(wages.at("王娜").second, 12400);
     // 9400 - (584 + 146 + 36.50 + 876 + 50) - 3500 = 4207.50 at 10% less 105.
     ASSERT_EQ(wages.count("张敏"), 1u);
     EXPECT_EQ(wages.at("张敏").second, 31575);
@@ -241,7 +258,8 @@ TEST_F(ImportIncomeScript, TheColumnChangeRefusesBadInputAndReportsEachRecord) {
                                "text EditValue 1000\n"
                                "click btnYes\n"
                                "expect vstInfoList cell 王伟 5 680.00\n"
-                               // Without "只修改所选行" every record of the month changes.
+                               // Without "只修改所选行" every record of the month changes, but for 王娜's, whose
+                               // mistyped housing fund the host refuses.
                                "grid vstInfoList select 王伟\n" +
                                open +
                                "choose CBoxCol 其他扣除\n"
@@ -251,8 +269,9 @@ TEST_F(ImportIncomeScript, TheColumnChangeRefusesBadInputAndReportsEachRecord) {
                                "expect vstInfoList cell 孙悦 9 100.00\n"
                                "close\n";
     ASSERT_EQ(Run(script), 0) << Output;
-    for (const char* said : {"请选需要修改的列。", "除数不能为零，请重新输入。", "修改成功[1]条收入信息。",
-                             "修改纳税人[王伟]失败，原因", "修改成功[0]条收入信息。", "修改成功[13]条收入信息。"})
+    for (const char* said :
+         {"请选需要修改的列。", "除数不能为零，请重新输入。", "修改成功[1]条收入信息。", "修改纳税人[王伟]失败，原因",
+          "修改成功[0]条收入信息。", "修改纳税人[王娜]失败，原因", "修改成功[12]条收入信息。"})
         EXPECT_TRUE(Says(said)) << said << "\n" << Output;
 }
 
