@@ -308,4 +308,29 @@ TEST_F(ImportIncomeScript, TheGridSearchesSortsSelectsAndDeletes) {
     EXPECT_TRUE(Says("确定删除选中的[3]条收入信息吗？ {是;否} -> 是")) << Output;
 }
 
+TEST_F(ImportIncomeScript, TaxpayersWithoutIncomeThisMonthBecomeAbnormal) {
+    const std::string script = std::string(ImportScript) + "click btnBatchXGNSRZT\n"
+                                                           "grid vstInfoList dblclick 王娜\n"
+                                                           "text edtZFGJJ 672\n"
+                                                           "click sBtnSave\n"
+                                                           "click btnImptDKDJ\n"
+                                                           "answer 是\n"
+                                                           "click btnClose\n"
+                                                           "answer 继续\n"
+                                                           "click btnBatchXGNSRZT\n"
+                                                           "close\n";
+    ASSERT_EQ(Run(script), 0) << Output;
+    EXPECT_TRUE(Says("代扣代缴系统本月无数据，请先录入收入数据。")) << Output;
+    EXPECT_TRUE(Says("如下纳税人本月无收入，确定将状态改为“非正常“吗？")) << Output;
+    EXPECT_TRUE(Says("姓名[赵杰]，证照号码[340104196609136634]")) << Output;
+    // 胡浩 is 非正常 already and is not offered again.
+    EXPECT_FALSE(Says("姓名[胡浩]")) << Output;
+    host::THostDatabase db(Data() + "/host.db");
+    auto status = [&db](const char* gh) {
+        return std::get<int64_t>(*db.QueryValue("SELECT nsrzt FROM tax_nsr WHERE gh = ?", {std::string(gh)}));
+    };
+    EXPECT_EQ(status("0013"), 1);
+    EXPECT_EQ(status("0001"), 0);
+}
+
 } // namespace
