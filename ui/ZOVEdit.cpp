@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Format.h"
 #include "platform/vcl/Keys.h"
+#include "platform/vcl/Resources.h"
 #include "platform/win/Messages.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@ namespace zov {
 
 namespace {
 
+const vcl::TResourceClasses<TZOVEdit> Registered;
 const std::string YuanSign = "￥";
 // The edit hands at most this many bytes of its text to the value reading.
 constexpr size_t MaxReadBytes = 254;
