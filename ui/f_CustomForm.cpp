@@ -44,6 +44,8 @@ void RemoveLiveForm(int32_t id) {
 }
 
 // Tool forms that the host still shows when the module is unloaded go with it: their code leaves the process.
+// The oldest goes first: a guide or wizard is older than the screens it made and frees them itself, while a
+// screen freed before it would leave the guide holding a freed form.
 void FreeLiveForms() {
     for (;;) {
         Tfrm_Custom* form = nullptr;
@@ -52,7 +54,7 @@ void FreeLiveForms() {
             std::lock_guard lock(live.Lock);
             if (live.Forms.empty())
                 return;
-            form = live.Forms.rbegin()->second;
+            form = live.Forms.begin()->second;
         }
         FreeToolForm(form);
     }

@@ -231,31 +231,34 @@ TEST_F(DeskWindow, OpensTwoToolsFromTheToolboxAndAnswersTheHostsBoxAsTheSnapshot
     ExpectShows(window, Snapshot(""), "the frame as it opens");
 
     Click(window, ToolboxX, ToolboxY);
-    Click(window, MenuX, MenuItemY(4));
-    ExpectShows(window, Snapshot("open ShowSFZHMZHProc\n"), "the id-number guide opened from the menu");
+    Click(window, MenuX, MenuItemY(0));
+    ExpectShows(window, Snapshot("open ShowPLXXXGProc\n"), "the batch modification guide opened from the menu");
 
     Click(window, ToolboxX, ToolboxY);
-    Click(window, MenuX, MenuItemY(0));
-    const gdi::TImage twoTools = Snapshot("open ShowSFZHMZHProc\nopen ShowPLXXXGProc\n");
-    ExpectShows(window, twoTools, "the batch modification guide over the first");
+    Click(window, MenuX, MenuItemY(4));
+    const std::string twoTools = "open ShowPLXXXGProc\nopen ShowSFZHMZHProc\n";
+    ExpectShows(window, Snapshot(twoTools), "the id-number guide over the first");
 
-    // The guide's button asks the host to tell that its screen is missing: at the desk that is a dialog, which
-    // Enter closes, and the picture is the one the script saves after the same click.
-    Click(window, 240, 178);
+    // The guide's button embeds the check screen; its button asks the host to tell that no number was typed: at
+    // the desk that is a dialog, which Enter closes, and the picture is the one the script saves after the clicks.
+    Click(window, 240, 168);
+    const gdi::TImage checkScreen = Snapshot(twoTools + "click btnSFZCheck\n");
+    ExpectShows(window, checkScreen, "the check screen in the guide");
+    Click(window, 484, 100);
     std::size_t differ = 0;
     for (int i = 0; i < 50 && differ == 0; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(100)))
-        differ = DifferentPixels(Screenshot(window), twoTools);
+        differ = DifferentPixels(Screenshot(window), checkScreen);
     EXPECT_GT(differ, 0u) << "no dialog showed";
     ASSERT_EQ(std::system("xdotool key Return"), 0);
-    ExpectShows(window, Snapshot("open ShowSFZHMZHProc\nopen ShowPLXXXGProc\nclick imgExcel\n"),
-                "the guide once the dialog is closed");
+    ExpectShows(window, Snapshot(twoTools + "click btnSFZCheck\nclick btnCheck\n"),
+                "the check screen once the dialog is closed");
 
     kill(FHost, SIGTERM);
     EXPECT_EQ(Wait(FHost), 130);
     FHost = 0;
     const std::string out = Slurp(Path("window.txt"));
-    for (const char* line : {"> open ShowSFZHMZHProc (toolbox menu)", "> open ShowPLXXXGProc (toolbox menu)",
-                             "ui: Info [提示] “批量修改”功能暂未提供，无法打开。", "  0301080002 工具箱-数据批量修改"})
+    for (const char* line : {"> open ShowPLXXXGProc (toolbox menu)", "> open ShowSFZHMZHProc (toolbox menu)",
+                             "ui: Info [提示] 请输入身份证号码...", "  0301080005 工具箱-身份证号验证转换"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
 

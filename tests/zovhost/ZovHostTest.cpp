@@ -84,8 +84,7 @@ TEST_F(ZovHost, RunsAScriptOnASampleCopyAndWritesItsSnapshot) {
     for (const char* line :
          {"host: 北京示例科技有限公司, pay period 201806",
           "GetServiceClass(\"zovToolsView\") answers no service class, as expected", "  log enter ShowImportIncome",
-          "  log line  [ShowImportIncome]“工具箱-个税速录宝-收入信息导入”的工具窗体尚未安装，无法打开！",
-          "  log leave ShowImportIncome", "no tool window opened: 工具箱-个税速录宝-收入信息导入 is not built yet",
+          "  log leave ShowImportIncome", "the host received the tool window of 工具箱-个税速录宝-收入信息导入",
           "  shell: open https://", "  0402010004 工具箱-个税速录宝-收入信息导入", "  0402010003 工具箱-衡苑"})
         EXPECT_TRUE(Contains(run.Output, line)) << line << "\n" << run.Output;
     gdi::TImage picture = gdi::DecodePng([&] {
