@@ -3,7 +3,10 @@
 // the two package layouts the reader meets. Normal is how Excel (and libxlsxwriter) save it: a shared string table
 // and relationship targets relative to their part. Repaired is how streaming writers and other tools save it:
 // every text an inline string and every relationship target an absolute part name, which the spreadsheet service
-// rewrites before it reads the file.
+// rewrites before it reads the file. With the rules that import it, one file, every column by its title.
+
+#include "income_import/f_SLBImportManager.h"
+#include "income_import/f_SLBRulesXMLParser.h"
 
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -140,6 +143,56 @@ inline bool MakePayrollWorkbook(const std::string& path, int rows, TPackageLayou
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct TTarget {
+    const char* Prop;
+    const char* Setting;
+    int CanCalc;
+};
+
+// The rules of one file whose titles are on its first row and data from its second.
+template <size_t NTitles, size_t NTargets>
+inline void WriteRules(const std::string& fileName, const char* const (&titles)[NTitles],
+                       const TTarget (&targets)[NTargets], int32_t importMode) {
+    rtl::IPtr<zov::ISLBImportRules> rules = zov::NewImportRules();
+    rtl::IPtr<zov::ISLBFile> file = rules->GetFiles()->Add();
+    file->SetStartRow(2);
+    for (size_t c = 0; c < NTitles; ++c) {
+        rtl::IPtr<zov::ISLBTitle> title = file->GetTitles()->Add();
+        title->SetColIndex(int32_t(c));
+        title->SetCaption(titles[c]);
+        title->SetRelationTitle(0);
+    }
+    for (const TTarget& t : targets) {
+        rtl::IPtr<zov::ISLBImportSetting> s = rules->GetImportSettings()->Add();
+        s->SetPropName(t.Prop);
+        s->SetCaption(t.Prop);
+        s->SetSetting(t.Setting);
+        s->SetCanCalc(t.CanCalc);
+        s->SetCanConst(0);
+        s->SetMustSet(0);
+    }
+    rules->SetImportMode(importMode);
+    zov::SaveImportRules(fileName, rules);
+}
+
+// The payroll's rules: texts, sums over blank cells, a blank remark.
+inline void WritePayrollRules(const std::string& fileName) {
+    const TTarget targets[] = {
+        {"GH", "f1.【工号】", 0},
+        {"XM", "f1.【姓名】", 0},
+        {"ZZHM", "f1.【身份证号】", 0},
+        {"SRE_CJ", "f1.【应发工资】", 1},
+        {"SRE", "f1.【应发工资】+f1.【补贴】", 1},
+        {"YLBX", "f1.【养老保险】", 1},
+        {"YLOBX", "f1.【医疗保险】", 1},
+        {"SYBX", "f1.【失业保险】", 1},
+        {"ZFGJJ", "f1.【公积金】", 1},
+        {"QTQTFY", "f1.【其他扣除】", 1},
+        {"BZ", "f1.【备注】", 0},
+    };
+    WriteRules(fileName, zovbench::PayrollTitles, targets, 0);
 }
 
 } // namespace zovbench

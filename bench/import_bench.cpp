@@ -95,39 +95,8 @@ void Touch(const std::string& path) {
     fs::last_write_time(path, fs::file_time_type::clock::now());
 }
 
-struct TTarget {
-    const char* Prop;
-    const char* Setting;
-    int CanCalc;
-};
-
-template <size_t NTitles, size_t NTargets>
-void WriteRules(const std::string& fileName, const char* const (&titles)[NTitles], const TTarget (&targets)[NTargets],
-                int32_t importMode) {
-    rtl::IPtr<zov::ISLBImportRules> rules = zov::NewImportRules();
-    rtl::IPtr<zov::ISLBFile> file = rules->GetFiles()->Add();
-    file->SetStartRow(2);
-    for (size_t c = 0; c < NTitles; ++c) {
-        rtl::IPtr<zov::ISLBTitle> title = file->GetTitles()->Add();
-        title->SetColIndex(int32_t(c));
-        title->SetCaption(titles[c]);
-        title->SetRelationTitle(0);
-    }
-    for (const TTarget& t : targets) {
-        rtl::IPtr<zov::ISLBImportSetting> s = rules->GetImportSettings()->Add();
-        s->SetPropName(t.Prop);
-        s->SetCaption(t.Prop);
-        s->SetSetting(t.Setting);
-        s->SetCanCalc(t.CanCalc);
-        s->SetCanConst(0);
-        s->SetMustSet(0);
-    }
-    rules->SetImportMode(importMode);
-    zov::SaveImportRules(fileName, rules);
-}
-
 void WriteRules(const std::string& fileName, int32_t importMode) {
-    const TTarget targets[] = {
+    const zovbench::TTarget targets[] = {
         {"GH", "f1.【工号】", 0},
         {"XM", "f1.【姓名】", 0},
         {"ZZHM", "f1.【身份证号】", 0},
@@ -143,25 +112,7 @@ void WriteRules(const std::string& fileName, int32_t importMode) {
         {"JMSE", "f1.【减免额】-1", 1},
         {"BZ", "f1.【备注】", 0},
     };
-    WriteRules(fileName, Titles, targets, importMode);
-}
-
-// The payroll's rules: texts, sums over blank cells, a blank remark.
-void WritePayrollRules(const std::string& fileName) {
-    const TTarget targets[] = {
-        {"GH", "f1.【工号】", 0},
-        {"XM", "f1.【姓名】", 0},
-        {"ZZHM", "f1.【身份证号】", 0},
-        {"SRE_CJ", "f1.【应发工资】", 1},
-        {"SRE", "f1.【应发工资】+f1.【补贴】", 1},
-        {"YLBX", "f1.【养老保险】", 1},
-        {"YLOBX", "f1.【医疗保险】", 1},
-        {"SYBX", "f1.【失业保险】", 1},
-        {"ZFGJJ", "f1.【公积金】", 1},
-        {"QTQTFY", "f1.【其他扣除】", 1},
-        {"BZ", "f1.【备注】", 0},
-    };
-    WriteRules(fileName, zovbench::PayrollTitles, targets, 0);
+    zovbench::WriteRules(fileName, Titles, targets, importMode);
 }
 
 void BM_ReadAlone(benchmark::State& state) {
@@ -273,7 +224,7 @@ BENCHMARK(BM_ImportMergesIntoTheMonth)->Unit(benchmark::kMillisecond)->Iteration
 // The payroll in the layout the argument names (0 normal, 1 repaired).
 void BM_ImportPayroll(benchmark::State& state) {
     const size_t layout = size_t(state.range(0));
-    WritePayrollRules(gRuleFile);
+    zovbench::WritePayrollRules(gRuleFile);
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = rtl::MakeIntf<zov::TZCGZXJSLBImportManager>();
