@@ -1,8 +1,8 @@
 // An end-to-end wage import (match the file to the rules, open it, evaluate every target, merge, let the host
 // check every record) of a 20,000-row workbook with 14 mapped targets, four of them formulas, on one thread,
 // against opening the same workbook and reading every cell alone; the same import where every row fails the
-// host's check, one that merges into the month's earlier import, and a linked wage item's calculation against the
-// tax engine's own.
+// host's check, one that merges into the month's earlier import, a payroll-like workbook (texts, dates, blanks) in
+// both package layouts, and a linked wage item's calculation against the tax engine's own.
 
 #include "frame/f_Units.h"
 #include "host/ServiceClasses.h"
@@ -13,6 +13,8 @@
 #include "income_import/f_SLBImportManager.h"
 #include "platform/hostapi/TaxItem.h"
 #include "platform/hostapi/TaxNsr.h"
+
+#include "bench/PayrollWorkbook.h"
 
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
@@ -36,11 +38,13 @@ constexpr int Cols = sizeof(Titles) / sizeof(Titles[0]);
 
 std::string gWorkbook;
 std::string gFailingWorkbook; // every row's relief below zero, which the host's check refuses
+std::string gPayroll[2];      // the payroll in the normal and the repaired layout
 std::string gRuleFile;
 double gReadSeconds = 0;
 double gImportSeconds = 0;
 double gFailingSeconds = 0;
 double gMergeSeconds = 0;
+double gPayrollSeconds[2] = {};
 int gImported = 0;
 
 // A valid 18-digit resident number for each row: one birth date a thousand rows, the row as sequence number.
@@ -92,20 +96,7 @@ void Touch(const std::string& path) {
 }
 
 void WriteRules(const std::string& fileName, int32_t importMode) {
-    rtl::IPtr<zov::ISLBImportRules> rules = zov::NewImportRules();
-    rtl::IPtr<zov::ISLBFile> file = rules->GetFiles()->Add();
-    file->SetStartRow(2);
-    for (int c = 0; c < Cols; ++c) {
-        rtl::IPtr<zov::ISLBTitle> title = file->GetTitles()->Add();
-        title->SetColIndex(c);
-        title->SetCaption(Titles[c]);
-        title->SetRelationTitle(0);
-    }
-    struct Target {
-        const char* Prop;
-        const char* Setting;
-        int CanCalc;
-    } targets[] = {
+    const zovbench::TTarget targets[] = {
         {"GH", "f1.【工号】", 0},
         {"XM", "f1.【姓名】", 0},
         {"ZZHM", "f1.【身份证号】", 0},
@@ -121,17 +112,7 @@ void WriteRules(const std::string& fileName, int32_t importMode) {
         {"JMSE", "f1.【减免额】-1", 1},
         {"BZ", "f1.【备注】", 0},
     };
-    for (const Target& t : targets) {
-        rtl::IPtr<zov::ISLBImportSetting> s = rules->GetImportSettings()->Add();
-        s->SetPropName(t.Prop);
-        s->SetCaption(t.Prop);
-        s->SetSetting(t.Setting);
-        s->SetCanCalc(t.CanCalc);
-        s->SetCanConst(0);
-        s->SetMustSet(0);
-    }
-    rules->SetImportMode(importMode);
-    zov::SaveImportRules(fileName, rules);
+    zovbench::WriteRules(fileName, Titles, targets, importMode);
 }
 
 void BM_ReadAlone(benchmark::State& state) {
@@ -240,6 +221,26 @@ void BM_ImportMergesIntoTheMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportMergesIntoTheMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The payroll in the layout the argument names (0 normal, 1 repaired).
+void BM_ImportPayroll(benchmark::State& state) {
+    const size_t layout = size_t(state.range(0));
+    zovbench::WritePayrollRules(gRuleFile);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = rtl::MakeIntf<zov::TZCGZXJSLBImportManager>();
+        engine->Init(0, nullptr);
+        state.ResumeTiming();
+        gPayrollSeconds[layout] = ImportOnce(state, gPayroll[layout], engine);
+        state.PauseTiming();
+        if (gImported != Rows)
+            state.SkipWithError("not every payroll row was imported");
+        engine = nullptr;
+        state.ResumeTiming();
+    }
+    WriteRules(gRuleFile, 0);
+}
+BENCHMARK(BM_ImportPayroll)->ArgName("repaired")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 host::TWageInput WageInput() {
     host::TWageInput in;
     in.SRE = rtl::StrToCurr("18000");
@@ -289,6 +290,14 @@ int main(int argc, char** argv) {
     MakeWorkbook(gWorkbook, false);
     gFailingWorkbook = (dir / "failing_20000.xlsx").string();
     MakeWorkbook(gFailingWorkbook, true);
+    for (const auto layout : {zovbench::TPackageLayout::Normal, zovbench::TPackageLayout::Repaired}) {
+        std::string& path = gPayroll[size_t(layout)];
+        path =
+            (dir / (layout == zovbench::TPackageLayout::Normal ? "payroll_20000.xlsx" : "payroll_repaired_20000.xlsx"))
+                .string();
+        if (!zovbench::MakePayrollWorkbook(path, Rows, layout))
+            std::fprintf(stderr, "could not write %s\n", path.c_str());
+    }
 
     host::StartServiceLibrary();
     zov::InitializeModuleUnits();
@@ -304,10 +313,13 @@ int main(int argc, char** argv) {
     rusage self{};
     getrusage(RUSAGE_SELF, &self);
     std::printf("read alone: %.3f s; import: %.3f s (%.0f rows/s); import/read = %.2f; every row failing: %.3f s, "
-                "failing/good = %.2f; merging into the month: %.3f s; peak memory %.1f MB\n",
+                "failing/good = %.2f; merging into the month: %.3f s; payroll: %.3f s, repaired layout %.3f s (%.2fx); "
+                "peak memory %.1f MB\n",
                 gReadSeconds, gImportSeconds, gImportSeconds > 0 ? Rows / gImportSeconds : 0.0,
                 gReadSeconds > 0 ? gImportSeconds / gReadSeconds : 0.0, gFailingSeconds,
-                gImportSeconds > 0 ? gFailingSeconds / gImportSeconds : 0.0, gMergeSeconds, self.ru_maxrss / 1024.0);
+                gImportSeconds > 0 ? gFailingSeconds / gImportSeconds : 0.0, gMergeSeconds, gPayrollSeconds[0],
+                gPayrollSeconds[1], gPayrollSeconds[0] > 0 ? gPayrollSeconds[1] / gPayrollSeconds[0] : 0.0,
+                self.ru_maxrss / 1024.0);
     benchmark::Shutdown();
 
     host::CloseInstallation();

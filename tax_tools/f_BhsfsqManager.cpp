@@ -149,6 +149,13 @@ void TBhsfsqMgr::AddTreeColumn(vt::TBaseVirtualTree& tree, host::IColumnInfo& co
 void TBhsfsqMgr::InitTreeColumns(vt::TBaseVirtualTree& tree) {
     tree.EndEditNode();
     tree.Header()->Columns()->Clear();
+    // Each added column would otherwise have the tree measure all its rows again. The offsets were clamped to
+    // the narrowest header by the clearing: a wider one clamps nothing more, so one check at the end is the same.
+    struct TUpdate {
+        vt::TBaseVirtualTree& Tree;
+        explicit TUpdate(vt::TBaseVirtualTree& tree) : Tree(tree) { Tree.BeginUpdate(); }
+        ~TUpdate() { Tree.EndUpdate(); }
+    } update(tree);
     for (int32_t i = 0; i < FColumns->GetCount(); ++i)
         AddTreeColumn(tree, *FColumns->GetItem(i));
 }
