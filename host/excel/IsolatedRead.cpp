@@ -167,6 +167,7 @@ uint32_t Deserialise(std::string_view bytes, TWorkbookData& book) {
     return note;
 }
 
+#ifndef ZOV_ADDRESS_SANITIZER
 // The address space the process has mapped, in bytes.
 uint64_t MappedBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -174,6 +175,7 @@ uint64_t MappedBytes() {
     statm >> pages;
     return pages * uint64_t(sysconf(_SC_PAGESIZE));
 }
+#endif
 
 void WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
