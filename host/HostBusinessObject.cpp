@@ -66,8 +66,9 @@ int64_t ParseInteger(const rtl::TPropInfo& prop, const std::string& text) {
 }
 
 rtl::Currency ParseMoney(const rtl::TPropInfo& prop, const std::string& text) {
-    std::string t = rtl::StringReplace(text, ",", "", {rtl::rfReplaceAll});
-    t = rtl::Trim(rtl::StringReplace(t, "￥", "", {rtl::rfReplaceAll}));
+    std::string t;
+    if (!rtl::TryDropThousandsSeparators(rtl::Trim(rtl::StringReplace(text, "￥", "", {rtl::rfReplaceAll})), t))
+        BadText(prop, text);
     if (t.empty())
         return rtl::Currency();
     rtl::Currency value;

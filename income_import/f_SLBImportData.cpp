@@ -156,7 +156,9 @@ int32_t TSLBImportManager::LoadData(host::IProgressView* progress) {
             NewItem(record);
             const std::vector<std::string>& fields = lines[k];
             for (std::size_t c = 0; c < header.size() && c < fields.size(); ++c) {
-                if (fields[c].empty() || fields[c] == "0.00")
+                // A saved 0.00 is set too: a field the host derives from an earlier one (SRE from SRE_CJ) must
+                // come back as saved, not as derived.
+                if (fields[c].empty())
                     continue;
                 try {
                     record->SetValueByName(header[c], fields[c]);

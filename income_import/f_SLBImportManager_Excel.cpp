@@ -30,12 +30,12 @@ std::string RecordKey(host::ITaxItem* record) {
     return record->GetZZLX() + "_" + record->GetZZHM();
 }
 
-// A cell of a calculated target as it may enter a formula: blanks around it and thousands separators go, a blank
-// cell is 0, a negative amount is bracketed so that it follows any operator. False when it is still no number.
+// A cell of a calculated target as it may enter a formula: blanks around it and well-placed thousands separators
+// go, a blank cell is 0, a negative amount is bracketed so that it follows any operator. False when it is still no
+// number, and for misplaced commas ("1.000,50"), which no reading turns into the amount meant.
 bool NumericCellText(const std::string& cell, std::string& text) {
-    text = rtl::Trim(cell);
-    if (text.find(',') != std::string::npos)
-        text = rtl::StringReplace(text, ",", "", {rtl::rfReplaceAll});
+    if (!rtl::TryDropThousandsSeparators(rtl::Trim(cell), text))
+        return false;
     if (text.empty())
         text = "0";
     if (!IsPlainNumber(text))

@@ -181,7 +181,13 @@ bool TTextService::LoadFromFile(const std::string& fileName) {
         return false;
     }
     auto book = std::make_shared<excel::TWorkbookData>();
-    excel::ReadDelimitedText(bytes, *book);
+    try {
+        excel::ReadDelimitedText(bytes, *book);
+    } catch (const rtl::ERangeError&) {
+        // A field beyond the sheet's last column or row: the file is no table a sheet can hold.
+        FLastError = "文件超出工作表的范围（最多16384列、1048576行）：" + fileName;
+        return false;
+    }
     FBook = std::move(book);
     return true;
 }

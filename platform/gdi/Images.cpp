@@ -28,6 +28,9 @@ uint32_t ReadLE(const std::vector<uint8_t>& d, size_t pos, int bytes) {
     return v;
 }
 
+// 64 MiB of pixels: far beyond any picture of a form, far below what a declared size could make us allocate.
+constexpr uint64_t MaxPngPixels = uint64_t(1) << 24;
+
 } // namespace
 
 TImage DecodePng(const std::vector<uint8_t>& data) {
@@ -54,8 +57,12 @@ TImage DecodePng(const std::vector<uint8_t>& data) {
     png_read_info(png, info);
     const auto width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     const int colorType = png_get_color_type(png, info);
-    if (width == 0 || height == 0 || width > 32768 || height > 32768)
+    if (width == 0 || height == 0 || width > 32768 || height > 32768 || uint64_t(width) * height > MaxPngPixels)
         png_error(png, "picture size out of range");
+    // Deflate packs at most about 1032 bytes into one, so a short file cannot hold a large picture: refuse it before
+    // the pixels are allocated.
+    if (uint64_t(png_get_rowbytes(png, info)) * height > (uint64_t(data.size()) + 1024) * 1032)
+        png_error(png, "truncated data");
     img.HasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     png_set_expand(png);
     png_set_strip_16(png);

@@ -230,6 +230,40 @@ std::string Trim(std::string_view s) {
     return TrimLeft(TrimRight(s));
 }
 
+bool TryDropThousandsSeparators(std::string_view text, std::string& plain) {
+    if (text.find(',') == std::string_view::npos) {
+        plain = std::string(text);
+        return true;
+    }
+    std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    std::string out(text.substr(0, i));
+    auto digits = [&](std::size_t from) {
+        std::size_t n = from;
+        while (n < text.size() && text[n] >= '0' && text[n] <= '9')
+            ++n;
+        return n - from;
+    };
+    std::size_t lead = digits(i);
+    if (lead < 1 || lead > 3)
+        return false;
+    out.append(text.substr(i, lead));
+    i += lead;
+    while (i < text.size() && text[i] == ',') {
+        if (digits(i + 1) != 3)
+            return false;
+        out.append(text.substr(i + 1, 3));
+        i += 4;
+    }
+    // The decimals are the caller's to judge; they hold no comma.
+    if (i < text.size() && text[i] != '.')
+        return false;
+    if (text.find(',', i) != std::string_view::npos)
+        return false;
+    out.append(text.substr(i));
+    plain = std::move(out);
+    return true;
+}
+
 std::string StringReplace(std::string_view s, std::string_view oldPattern, std::string_view newPattern,
                           TReplaceFlags flags) {
     if (oldPattern.empty())

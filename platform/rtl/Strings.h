@@ -80,6 +80,11 @@ private:
 std::string StringReplace(std::string_view s, std::string_view oldPattern, std::string_view newPattern,
                           TReplaceFlags flags = {});
 
+// An amount as typed with thousands separators ("-1,234,567.89") without them. A text with no comma is returned as
+// it is; one whose commas do not each stand before a group of exactly three integer digits ("1.000,50", "1,2,3",
+// "1,,000") is refused: stripping those commas would read another amount than the one meant.
+bool TryDropThousandsSeparators(std::string_view text, std::string& plain);
+
 std::string IntToStr(std::int64_t value);
 // Upper-case hexadecimal, at least digits wide; a negative value shows its two's complement in its own width.
 std::string IntToHex(std::int32_t value, int digits);

@@ -125,7 +125,19 @@ private:
         return name;
     }
 
+    // Forms nest a few levels; a text nesting thousands is damaged and would exhaust the stack.
+    static constexpr int MaxDepth = 256;
+
     TObjDef ParseObject() {
+        if (FDepth >= MaxDepth)
+            Error("Objects nested too deeply");
+        ++FDepth;
+        TObjDef obj = ParseObjectBody();
+        --FDepth;
+        return obj;
+    }
+
+    TObjDef ParseObjectBody() {
         TObjDef obj;
         obj.Line = FLine;
         const std::string word = Lower(Ident());
@@ -226,11 +238,13 @@ private:
             } else if (c == '#') {
                 ++FPos;
                 const size_t start = FPos;
-                while (FPos < FText.size() && std::isdigit(static_cast<unsigned char>(FText[FPos])))
-                    ++FPos;
+                uint32_t code = 0;
+                for (; FPos < FText.size() && std::isdigit(static_cast<unsigned char>(FText[FPos])); ++FPos)
+                    code = std::min<uint32_t>(code * 10 + uint32_t(FText[FPos] - '0'), 0x110000);
                 if (start == FPos)
                     Error("Character code expected");
-                rtl::AppendUtf8(s, static_cast<uint32_t>(std::stoul(std::string(FText.substr(start, FPos - start)))));
+                if (!rtl::AppendUtf8(s, code))
+                    Error("Invalid character code #" + std::string(FText.substr(start, FPos - start)));
                 any = true;
             } else {
                 break;
@@ -248,14 +262,21 @@ private:
         if (FPos < FText.size() && FText[FPos] == '$') {
             ++FPos;
             const size_t h = FPos;
-            while (FPos < FText.size() && std::isxdigit(static_cast<unsigned char>(FText[FPos])))
-                ++FPos;
+            uint64_t value = 0;
+            bool tooBig = false;
+            for (; FPos < FText.size() && std::isxdigit(static_cast<unsigned char>(FText[FPos])); ++FPos) {
+                const char d = FText[FPos];
+                tooBig = tooBig || value >> 60 != 0;
+                value = value << 4 |
+                        uint64_t(std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : (d | 0x20) - 'a' + 10);
+            }
             if (h == FPos)
                 Error("Hexadecimal number expected");
+            if (tooBig)
+                Error("Invalid number " + std::string(FText.substr(start, FPos - start)));
+            // 64 bits as written, $8000000000000000 and its negation included: the sign wraps as the bits do.
             v.Kind = TValueKind::Integer;
-            v.Int = static_cast<int64_t>(std::stoull(std::string(FText.substr(h, FPos - h)), nullptr, 16));
-            if (FText[start] == '-')
-                v.Int = -v.Int;
+            v.Int = static_cast<int64_t>(FText[start] == '-' ? 0 - value : value);
             return;
         }
         while (FPos < FText.size() && (std::isdigit(static_cast<unsigned char>(FText[FPos])) || FText[FPos] == '.' ||
@@ -308,6 +329,7 @@ private:
     std::string_view FText;
     size_t FPos = 0;
     int FLine = 1;
+    int FDepth = 0;
 };
 
 // ---- applying the tree

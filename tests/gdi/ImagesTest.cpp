@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 using namespace gdi;
 
 namespace {
@@ -33,6 +35,53 @@ TEST(Png, BrokenDataRaisesInvalidGraphic) {
     data.resize(data.size() / 2);
     EXPECT_THROW(DecodePng(data), EInvalidGraphic);
     EXPECT_THROW(EncodePng(TImage{}), EInvalidGraphic);
+}
+
+uint32_t Crc32(const uint8_t* p, size_t n) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A real small PNG whose header declares another size (with its checksum mended, so that only the size is wrong).
+std::vector<uint8_t> PngDeclaring(uint32_t width, uint32_t height) {
+    TImage img;
+    img.Width = img.Height = 1;
+    img.Pixels = {0xFF000000};
+    std::vector<uint8_t> data = EncodePng(img);
+    const size_t ihdr = 8 + 4; // the chunk type after the signature and the length
+    for (int i = 0; i < 4; ++i) {
+        data[ihdr + 4 + size_t(i)] = uint8_t(width >> (24 - 8 * i));
+        data[ihdr + 8 + size_t(i)] = uint8_t(height >> (24 - 8 * i));
+    }
+    const uint32_t crc = Crc32(&data[ihdr], 4 + 13);
+    for (int i = 0; i < 4; ++i)
+        data[ihdr + 17 + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
+    return data;
+}
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(Png, AHugeDeclaredSizeFailsBeforeThePixelsAreAllocated) {
+    const long before = PeakKilobytes();
+    for (uint32_t side : {32768u, 30000u, 8192u}) {
+        SCOPED_TRACE(side);
+        EXPECT_THROW(DecodePng(PngDeclaring(side, side)), EInvalidGraphic);
+    }
+    EXPECT_LT(PeakKilobytes() - before, 64 * 1024);
+    // A large picture that the file really holds still decodes.
+    TImage big;
+    big.Width = big.Height = 2048;
+    big.Pixels.assign(size_t(2048) * 2048, 0xFF000000);
+    EXPECT_EQ(DecodePng(EncodePng(big)).Pixels, big.Pixels);
 }
 
 // A 2 x 2 bitmap of 24 bits, rows bottom-up and padded to four bytes.

@@ -74,4 +74,33 @@ TEST_F(TextService, FailuresGiveTheReason) {
     EXPECT_EQ(service->GetLastError(), "");
 }
 
+TEST_F(TextService, AFileBeyondTheSheetsLimitsIsRefused) {
+    std::string lastLine;
+    for (int i = 0; i < 1048576; ++i)
+        lastLine += "\n";
+    const struct {
+        const char* Name;
+        std::string Text;
+    } cases[] = {
+        {"16385 fields", std::string(16384, '\t') + "x\n"},
+        {"1048577 lines", lastLine + "x\n"},
+    };
+    auto service = rtl::MakeIntf<host::TTextService>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Spit(Path("big.txt"), c.Text);
+        ASSERT_TRUE(service->LoadFromFile(Sample("people_utf8.txt")));
+        EXPECT_FALSE(service->LoadFromFile(Path("big.txt")));
+        EXPECT_EQ(service->GetLastError(), "文件超出工作表的范围（最多16384列、1048576行）：" + Path("big.txt"));
+        EXPECT_EQ(service->GetCells()->RowCount(), 0);
+    }
+    // The last column and the last row still hold a field.
+    Spit(Path("edge.txt"), std::string(16383, '\t') + "x\n");
+    ASSERT_TRUE(service->LoadFromFile(Path("edge.txt"))) << service->GetLastError();
+    EXPECT_EQ(service->GetCells()->GetCellText(16383, 0), "x");
+    Spit(Path("edge.txt"), lastLine.substr(1) + "x\n");
+    ASSERT_TRUE(service->LoadFromFile(Path("edge.txt"))) << service->GetLastError();
+    EXPECT_EQ(service->GetCells()->GetCellText(0, 1048575), "x");
+}
+
 } // namespace

@@ -87,6 +87,8 @@ TEST(HostBusinessObject, BadTextRaisesAndChangesNothing) {
         {"Count", "5.5", "字段[Count]的值[5.5]不是正确的整数。"},
         {"Count", "99999999999", "字段[Count]的值[99999999999]超出范围。"},
         {"Money", "1.2.3", "字段[Money]的值[1.2.3]不是正确的金额。"},
+        {"Money", "1.000,50", "字段[Money]的值[1.000,50]不是正确的金额。"},
+        {"Money", "1,2,3", "字段[Money]的值[1,2,3]不是正确的金额。"},
         {"Flag", "yes", "字段[Flag]的值[yes]不是正确的布尔值。"},
         {"State", "sGone", "字段[State]的值[sGone]不是正确的枚举值。"},
         {"Day", "2019-02-30", "字段[Day]的值[2019-02-30]不是正确的日期。"},

@@ -143,6 +143,22 @@ TEST_F(DataFileTest, ZeroMoneyIsWrittenAndLeavesTheDefaultOnLoading) {
     EXPECT_EQ(At(again, 0)->GetJMSE(), rtl::Currency::FromRaw(155000));
 }
 
+TEST_F(DataFileTest, ARoundTripReturnsEveryFieldAsSaved) {
+    // The host's SRE_CJ setter also fills SRE; a saved SRE of 0.00 must not come back as the gross wage.
+    IPtr<host::ITaxItem> saved =
+        Add({{"XM", "王伟"}, {"ZZHM", ID1}, {"SRE_CJ", "8000"}, {"SRE", "0"}, {"JMSE", "0"}, {"YLBX", "12.5"}});
+    ASSERT_EQ(saved->GetValueByName("SRE"), "0.00");
+    ASSERT_EQ(Engine->SaveData(nullptr), 0);
+    IPtr<zov::TZCGZXJSLBImportManager> again = Reopen();
+    ASSERT_EQ(again->LoadData(nullptr), 0);
+    ASSERT_EQ(Count(again), 1);
+    IPtr<host::ITaxItem> loaded = At(again, 0);
+    for (int32_t f = 0; f < saved->FieldCount(); ++f) {
+        std::string name = saved->FieldName(f);
+        EXPECT_EQ(loaded->GetValueByName(name), saved->GetValueByName(name)) << name;
+    }
+}
+
 TEST_F(DataFileTest, SavingNoRecordsRemovesTheFile) {
     Add({{"XM", "王娜"}, {"ZZHM", ID4}});
     ASSERT_EQ(Engine->SaveData(nullptr), 0);

@@ -199,6 +199,21 @@ TEST_F(ExcelImport, ALoneColumnKeepsTheEvaluatorsFigures) {
     }
 }
 
+TEST_F(ExcelImport, MisplacedCommasFailTheRowNamingTheColumn) {
+    TRulesDef rules = WageRules();
+    ASSERT_EQ(ImportOne(rules, WageSheet({{"1", "甲", ID1, "1,234,567.89", "", ""},
+                                          {"2", "乙", ID2, "1.000,50", "", ""},
+                                          {"3", "丙", ID3, "1,2,3", "", ""},
+                                          {"4", "丁", ID4, "1,,000", "", ""}})),
+              0);
+    EXPECT_EQ(LastReport(), Header + "读取第3条数据失败，原因:[应发工资]列的内容[1.000,50]不是数字\r\n" +
+                                "读取第4条数据失败，原因:[应发工资]列的内容[1,2,3]不是数字\r\n" +
+                                "读取第5条数据失败，原因:[应发工资]列的内容[1,,000]不是数字\r\n" +
+                                "\r\n本次导入增加1条收入信息。");
+    ASSERT_EQ(ItemCount(), 1);
+    EXPECT_EQ(Money(ItemOf(ID1), "SRE_CJ"), Yuan("1234567.89"));
+}
+
 TEST_F(ExcelImport, CellTextIsNeverReadAsAReference) {
     ASSERT_EQ(ImportOne(WageRules(), WageSheet({{"$f1.01", "甲", ID1, "1", "", "$f1.05"}})), 0);
     ASSERT_EQ(ItemCount(), 1);

@@ -97,6 +97,38 @@ TEST(Strings, StringReplaceFlags) {
     EXPECT_EQ(rtl::StringReplace("【姓名】【姓名】", "【姓名】", "张三", rfReplaceAll), "张三张三");
 }
 
+TEST(Strings, ThousandsSeparators) {
+    struct Case {
+        const char* Text;
+        const char* Plain; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"1,234,567.89", "1234567.89"},
+        {"-1,234", "-1234"},
+        {"+12,345.", "+12345."},
+        {"123", "123"},
+        {"abc", "abc"}, // no comma: the caller judges the text
+        {"1.000,50", nullptr},
+        {"1,2,3", nullptr},
+        {"1,,000", nullptr},
+        {",123", nullptr},
+        {"1234,567", nullptr},
+        {"1,23", nullptr},
+        {"1,2345", nullptr},
+        {"1,234,", nullptr},
+        {"1,234.5,6", nullptr},
+        {"1,234x", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        std::string plain = "stale";
+        EXPECT_EQ(rtl::TryDropThousandsSeparators(c.Text, plain), c.Plain != nullptr);
+        if (c.Plain) {
+            EXPECT_EQ(plain, c.Plain);
+        }
+    }
+}
+
 TEST(Strings, IntegerTexts) {
     EXPECT_EQ(rtl::IntToStr(0), "0");
     EXPECT_EQ(rtl::IntToStr(-2147483647 - 1), "-2147483648");

@@ -41,6 +41,37 @@ TEST(FormResourceTest, MissingResourceAndBadText) {
     }
 }
 
+TEST(FormResourceTest, DamagedNumbersCharactersAndNestingAreFilerErrors) {
+    std::string nested;
+    for (int i = 0; i < 20000; ++i)
+        nested += "object P" + std::to_string(i) + ": TPanel\n";
+    const struct {
+        const char* Name;
+        std::string Text;
+    } cases[] = {
+        {"huge character code", "object F: TForm\n  Caption = #99999999999999999999\nend\n"},
+        {"code beyond U+10FFFF", "object F: TForm\n  Caption = #1114112\nend\n"},
+        {"surrogate code", "object F: TForm\n  Caption = #55296\nend\n"},
+        {"hex beyond 64 bits", "object F: TForm\n  Tag = $10000000000000000\nend\n"},
+        {"huge decimal", "object F: TForm\n  Tag = 99999999999999999999\nend\n"},
+        {"20000 nested objects", "object F: TForm\n" + nested},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm form(nullptr);
+        EXPECT_THROW(ReadComponentText(form, c.Text, {}), rtl::EFilerError);
+    }
+}
+
+TEST(FormResourceTest, TheWidestNumbersAndCharactersStillRead) {
+    TForm form(nullptr);
+    ReadComponentText(form, "object F: TForm\n  Caption = #20320#22909#1114111\n  Tag = -$8000000000000000\nend\n", {});
+    EXPECT_EQ(form.Caption(), "你好\xF4\x8F\xBF\xBF");
+    EXPECT_EQ(form.Tag(), INTPTR_MIN);
+    ReadComponentText(form, "object F: TForm\n  Tag = $00000000000000000FF\nend\n", {});
+    EXPECT_EQ(form.Tag(), 255); // leading zeros are no digits of the value
+}
+
 TEST(FormResourceTest, ANameTakenByOtherBytesIsRefusedAndTheFirstStays) {
     const unsigned char first[] = {'a', 'b'};
     const unsigned char other[] = {'a', 'c'};
