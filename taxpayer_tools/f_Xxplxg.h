@@ -7,9 +7,9 @@
 #include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/ErrorInfo.h"
 #include "platform/hostapi/TaxNsr.h"
+#include "platform/tavrix/TavrixCheckBox.h"
 #include "platform/tavrix/TavrixComboBox.h"
 #include "platform/tavrix/TavrixEdit.h"
-#include "platform/tavrix/TavrixCheckBox.h"
 #include "ui/f_CustomDlgEx.h"
 #include "ui/f_VellImageButton.h"
 
