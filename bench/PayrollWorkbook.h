@@ -30,7 +30,7 @@ constexpr int PayrollCols = sizeof(PayrollTitles) / sizeof(PayrollTitles[0]);
 inline std::string PayrollResidentId(int row) {
     static const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
     static const char checks[] = "10X98765432";
-    char body[18];
+    char body[32];
     std::snprintf(body, sizeof body, "11010119%02d%02d%02d%03d", 70 + (row / 12000) % 30, 1 + (row / 1000) % 12,
                   1 + (row / 1000) % 28, row % 1000);
     int sum = 0;
