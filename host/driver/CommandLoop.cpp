@@ -2,6 +2,7 @@
 #include "host/driver/ToolDriver.h"
 
 #include "platform/vcl/Forms.h"
+#include "platform/win/Messages.h"
 
 namespace host {
 
@@ -27,6 +28,7 @@ void TCommandLoop::Run() {
 
 void TCommandLoop::RunNext() {
     const std::size_t index = FNext++;
+    FCancelled = nullptr;
     FRunning.push_back({index, OpenModalForms().size()});
     struct TPop {
         std::vector<TRunning>& Running;
@@ -45,8 +47,16 @@ void TCommandLoop::Idle(bool& done) {
         return;
     }
     vcl::TCustomForm* dialog = OpenModalForms().back();
+    if (dialog == FCancelled) {
+        // Its close question refused the cancel, and no user is there to answer otherwise: quitting ends every
+        // modal loop, so the run ends instead of asking for ever.
+        win::PostQuitMessage(0);
+        FCancelled = nullptr;
+        return;
+    }
     if (FLeftOpen)
         FLeftOpen(FRunning.back().Index, *dialog);
+    FCancelled = dialog;
     dialog->SetModalResult(vcl::mrCancel);
 }
 

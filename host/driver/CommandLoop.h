@@ -51,6 +51,8 @@ private:
     TStop FStop;
     std::size_t FNext = 0;
     std::vector<TRunning> FRunning;
+    // The dialog last told to cancel: one that refuses (its close question kept it open) is ended by a quit.
+    vcl::TCustomForm* FCancelled = nullptr;
     std::function<void(rtl::TObjectBase*, bool&)> FPreviousIdle;
 };
 

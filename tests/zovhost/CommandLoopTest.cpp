@@ -37,6 +37,8 @@ protected:
         dialog.SetPosition(vcl::poScreenCenter);
         Button(dialog, "btnOK", 10)->OnClick = [&](vcl::TObject*) { dialog.SetModalResult(vcl::mrOk); };
         Button(dialog, "btnMore", 40)->OnClick = [this](vcl::TObject*) { log.push_back(ShowDialog("dlgSecond")); };
+        if (refuseClose)
+            dialog.OnCloseQuery = [](vcl::TObject*, bool& canClose) { canClose = false; };
         log.push_back(name + " shown");
         const vcl::TModalResult result = dialog.ShowModal();
         return name + " closed with " + std::to_string(result);
@@ -58,6 +60,7 @@ protected:
 
     std::unique_ptr<vcl::TForm> tool;
     std::vector<std::string> log;
+    bool refuseClose = false;
 };
 
 TEST_F(CommandLoop, TheCommandAfterAClickThatOpensADialogRunsInsideItAndTheScriptGoesOnAfterIt) {
@@ -94,6 +97,16 @@ TEST_F(CommandLoop, AStopRequestRunsNoFurtherCommandAndCancelsTheOpenDialog) {
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(loop.Next(), 1u);
     EXPECT_EQ(log.back(), "dlgFirst closed with 2");
+}
+
+// A dialog whose close question keeps it open (with no user to answer otherwise) must not hold the run for ever:
+// the second time it is found open the host quits, which ends every modal loop.
+TEST_F(CommandLoop, ADialogThatRefusesTheCancelEndsTheRunInsteadOfHangingIt) {
+    refuseClose = true;
+    Run({"btnOpen"});
+    EXPECT_EQ(log, (std::vector<std::string>{"> btnOpen", "dlgFirst shown", "left open by command 0: dlgFirst",
+                                             "dlgFirst closed with 2"}));
+    EXPECT_TRUE(host::OpenModalForms().empty());
 }
 
 } // namespace
