@@ -2,6 +2,7 @@
 
 #include "frame/f_Log.h"
 #include "frame/f_ServiceAccess.h"
+#include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/UIService.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Resources.h"
@@ -44,6 +45,15 @@ void TellUser(bool error, const std::string& text) {
 
 } // namespace
 
+// The last windowed child of its parent is painted last and hit first.
+void BringToFront(vcl::TControl& control) {
+    vcl::TWinControl* parent = control.Parent();
+    if (!parent || parent->Controls(parent->ControlCount() - 1) == &control)
+        return;
+    parent->RemoveControl(&control);
+    parent->InsertControl(&control);
+}
+
 void RegisterGuideChild(const std::string& className, TGuideChildFactory factory) {
     TChildRegistry& r = ChildRegistry();
     std::lock_guard lock(r.Lock);
@@ -55,6 +65,45 @@ void RegisterGuideChild(const std::string& className, TGuideChildFactory factory
 
 bool IsGuideChildRegistered(const std::string& className) {
     return static_cast<bool>(FindGuideChild(className));
+}
+
+void SendGuideMessage(vcl::TControl& target, win::UINT msg, vcl::TObject* sender, intptr_t number) {
+    host::TModuleMessage record;
+    rtl::IPtr<host::IBaseFuncs> funcs;
+    GetBaseFuncs(funcs);
+    if (funcs) {
+        funcs->MakeModuleMessage(msg, sender, record, number);
+    } else {
+        // Without the host's base functions the record is filled as they fill it, so that the guide still works.
+        record.Msg = msg;
+        record.WParam = reinterpret_cast<intptr_t>(sender);
+        record.LParam = number;
+    }
+    vcl::TMessage m;
+    m.Msg = record.Msg;
+    m.WParam = static_cast<vcl::WPARAM>(record.WParam);
+    m.LParam = record.LParam;
+    target.Dispatch(m);
+}
+
+void EmbedGuideChild(vcl::TForm& child, const vcl::TMessage& msg) {
+    auto* panel = dynamic_cast<vcl::TWinControl*>(reinterpret_cast<vcl::TObject*>(msg.WParam));
+    if (!panel)
+        return;
+    child.SetParent(panel);
+    child.SetBorderStyle(vcl::bsNone);
+    child.SetAlign(vcl::alClient);
+    child.Show();
+}
+
+void ReturnToGuide(vcl::TForm& child) {
+    if (auto* guide = dynamic_cast<vcl::TControl*>(child.Owner()))
+        SendGuideMessage(*guide, WM_GUIDE_BACK, &child, 0);
+}
+
+void CloseGuidePage(vcl::TForm& child) {
+    if (auto* guide = dynamic_cast<vcl::TControl*>(child.Owner()))
+        SendGuideMessage(*guide, WM_GUIDE_CLOSE, &child, 0);
 }
 
 RTL_PUBLISHED(TfrmGuide) {
