@@ -12,10 +12,10 @@
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/Resources.h"
-#include "taxpayer_tools/f_GuideForm.h"
 #include "taxpayer_tools/f_PLXGGuid.h"
 #include "taxpayer_tools/f_Xxplxg.h"
 #include "ui/f_GridColumns.h"
+#include "ui/f_GuideForm.h"
 #include "ui/f_NsrBatchEdit.h"
 
 #include <filesystem>
