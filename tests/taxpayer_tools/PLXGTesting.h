@@ -4,12 +4,11 @@
 // user's steps inside the modal dialogs that a click opens.
 
 #include "frame/f_ToolExports.h"
-#include "host/driver/CommandLoop.h"
-#include "host/driver/ToolDriver.h"
 #include "host/ui/UIScript.h"
 #include "platform/vcl/Forms.h"
 #include "taxpayer_tools/f_PLXGGuid.h"
 #include "taxpayer_tools/f_PLXGMain.h"
+#include "tests/support/DialogTesting.h"
 #include "tests/taxpayer_tools/ToolPageTesting.h"
 
 #include <functional>
@@ -55,23 +54,10 @@ protected:
         return numbers;
     }
 
-    // Runs call; each step runs with the topmost modal dialog once the one before has handed control back. Dialogs
-    // the steps leave open are cancelled.
-    using TStep = std::function<void(vcl::TCustomForm& dialog)>;
+    // The user's steps in the dialogs that call opens; dialogs the steps leave open are cancelled.
+    using TStep = rtltest::TDialogStep;
     void WithDialogs(const std::function<void()>& call, const std::vector<TStep>& steps) {
-        host::TCommandLoop loop(
-            steps.size() + 1,
-            [&](std::size_t i) {
-                if (i == 0) {
-                    call();
-                    return;
-                }
-                vcl::TCustomForm* top = host::TopmostForm(nullptr);
-                ASSERT_NE(top, nullptr) << "step " << i << " finds no dialog";
-                steps[i - 1](*top);
-            },
-            [](std::size_t, vcl::TCustomForm&) {});
-        loop.Run();
+        rtltest::RunWithDialogs(call, steps);
     }
 
     // What the user was shown of one kind, in order.
