@@ -2,7 +2,7 @@
 
 #include "frame/f_Log.h"
 #include "frame/f_ServiceAccess.h"
-#include "taxpayer_tools/f_GuideForm.h"
+#include "ui/f_GuideForm.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/hostapi/UIService.h"

@@ -5,7 +5,7 @@
 #include "frame/f_ToolRegistry.h"
 #include "tax_tools/f_SSCHMain.h"
 #include "tax_tools/f_SSCHManager.h"
-#include "taxpayer_tools/f_GuideForm.h"
+#include "ui/f_GuideForm.h"
 
 #include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/SBInfo.h"

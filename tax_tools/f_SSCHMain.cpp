@@ -5,7 +5,7 @@
 #include "frame/f_Items.h"
 #include "frame/f_Log.h"
 #include "frame/f_ServiceAccess.h"
-#include "taxpayer_tools/f_GuideForm.h"
+#include "ui/f_GuideForm.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/hostapi/BaseFuncs.h"
@@ -15,6 +15,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Resources.h"
+#include "ui/f_GridColumns.h"
 
 #include "LinkResources_zov_tax_tools.h"
 
@@ -110,21 +111,9 @@ void TfrmSSCHMain::FormCreate(vcl::TObject* sender) {
 
 void TfrmSSCHMain::BuildColumns() {
     vstInfoList->Clear();
-    vstInfoList->Header()->Columns()->Clear();
     rtl::IPtr<host::IColumnInfos> columns;
     FManager->GetColumns(columns);
-    for (int32_t i = 0; i < columns->GetCount(); ++i)
-        AddColumn(columns->GetItem(i).get());
-}
-
-void TfrmSSCHMain::AddColumn(host::IColumnInfo* info) {
-    vt::TVirtualTreeColumn* column = vstInfoList->Header()->Columns()->Add();
-    column->SetText(info->GetCaption());
-    column->SetWidth(info->GetWidth());
-    vt::TVTColumnOptions options = column->Options();
-    info->IsFixed() ? options.Include(vt::coFixed) : options.Exclude(vt::coFixed);
-    info->IsVisible() ? options.Include(vt::coVisible) : options.Exclude(vt::coVisible);
-    column->SetOptions(options);
+    ShowColumnInfos(*vstInfoList->Header()->Columns(), columns.get());
 }
 
 void TfrmSSCHMain::FormShow(vcl::TObject*) {

@@ -77,7 +77,6 @@ public:
 
     void ShowToolbar(bool Hide);
     void BuildColumns();
-    void AddColumn(host::IColumnInfo* Info);
     void RefreshList();
     // A report file is shown in the host's result viewer and then deleted; any other text in a message box.
     void ShowErrors(host::IErrorInfo* Errors);

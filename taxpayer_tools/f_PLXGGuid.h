@@ -2,7 +2,7 @@
 // The guide of the batch modification of taxpayer information: two picture buttons open the one modification
 // screen, on its paste page (imgExcel, Tag 0) or its query page (imgCondition, Tag 1).
 
-#include "taxpayer_tools/f_GuideForm.h"
+#include "ui/f_GuideForm.h"
 #include "ui/f_VellImageButton.h"
 
 namespace zov {

@@ -12,9 +12,10 @@
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/Resources.h"
-#include "taxpayer_tools/f_GuideForm.h"
 #include "taxpayer_tools/f_PLXGGuid.h"
 #include "taxpayer_tools/f_Xxplxg.h"
+#include "ui/f_GridColumns.h"
+#include "ui/f_GuideForm.h"
 #include "ui/f_NsrBatchEdit.h"
 
 #include <filesystem>
@@ -226,18 +227,7 @@ void TfrmPLXGMain::InitColumnInfo() {
 }
 
 void TfrmPLXGMain::BuildColumns() {
-    vt::TVirtualTreeColumns* cols = vst->Header()->Columns();
-    cols->Clear();
-    for (int32_t i = 0; i < Columns->GetCount(); ++i) {
-        rtl::IPtr<host::IColumnInfo> info = Columns->GetItem(i);
-        vt::TVirtualTreeColumn* col = cols->Add();
-        col->SetText(info->GetCaption());
-        col->SetWidth(info->GetWidth());
-        vt::TVTColumnOptions options = col->Options();
-        info->IsFixed() ? options.Include(vt::coFixed) : options.Exclude(vt::coFixed);
-        info->IsVisible() ? options.Include(vt::coVisible) : options.Exclude(vt::coVisible);
-        col->SetOptions(options);
-    }
+    ShowColumnInfos(*vst->Header()->Columns(), Columns.get());
 }
 
 void TfrmPLXGMain::FormShow(vcl::TObject*) {

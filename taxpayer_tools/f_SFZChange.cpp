@@ -8,9 +8,9 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Resources.h"
-#include "taxpayer_tools/f_GuideForm.h"
 #include "taxpayer_tools/f_IDCardEditor.h"
 #include "taxpayer_tools/f_SFZGuid.h"
+#include "ui/f_GuideForm.h"
 
 // Keeps the form resources of this folder in any program that links the unit.
 void LinkResources_zov_taxpayer_tools();

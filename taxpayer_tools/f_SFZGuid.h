@@ -2,7 +2,7 @@
 // The guide of the ID-number tool: one picture button opens the ID-number check screen, the other the conversion
 // of 15-digit numbers to 18 digits; a note warns that a converted number must be confirmed with its holder.
 
-#include "taxpayer_tools/f_GuideForm.h"
+#include "ui/f_GuideForm.h"
 #include "ui/f_VellImageButton.h"
 
 namespace zov {

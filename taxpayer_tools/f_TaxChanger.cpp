@@ -8,6 +8,7 @@
 #include "platform/hostapi/UIService.h"
 #include "platform/rtl/Format.h"
 #include "platform/vcl/Resources.h"
+#include "ui/f_GridColumns.h"
 
 // Keeps the form resources of this folder in any program that links the unit.
 void LinkResources_zov_taxpayer_tools();
@@ -181,18 +182,7 @@ void Tfrm_TaxChanger::WriteToInfo() {
 void Tfrm_TaxChanger::BuildHistoryColumns() {
     rtl::IPtr<host::IColumnInfos> columns;
     FService->GetColumnInfos(columns);
-    vt::TVirtualTreeColumns* target = vstInfo->Header()->Columns();
-    target->Clear();
-    for (int32_t i = 0; columns && i < columns->GetCount(); ++i) {
-        rtl::IPtr<host::IColumnInfo> info = columns->GetItem(i);
-        vt::TVirtualTreeColumn* column = target->Add();
-        column->SetText(info->GetCaption());
-        column->SetWidth(info->GetWidth());
-        vt::TVTColumnOptions options = column->Options();
-        info->IsFixed() ? options.Include(vt::coFixed) : options.Exclude(vt::coFixed);
-        info->IsVisible() ? options.Include(vt::coVisible) : options.Exclude(vt::coVisible);
-        column->SetOptions(options);
-    }
+    ShowColumnInfos(*vstInfo->Header()->Columns(), columns.get());
 }
 
 void Tfrm_TaxChanger::RebuildHistory() {

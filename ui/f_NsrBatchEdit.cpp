@@ -87,6 +87,38 @@ int32_t FittedListWidth(vcl::TControl& combo, rtl::TStrings& items) {
     return width + 24;
 }
 
+TTavrixDTPickerEx* NewFieldDatePicker(rtl::TDateTime date) {
+    auto* picker = new TTavrixDTPickerEx(nullptr);
+    picker->SetDateTime(date);
+    picker->SetFocusedBorderColor(static_cast<gdi::TColor>(0xFF000005));
+    picker->SetfocusedOutSideBorderColor(6348795);
+    picker->SetFousedArrColor(0);
+    picker->SetFousedBtnBackColor(14023935);
+    picker->SetUnfocusedOutSideBorderColor(12164479);
+    picker->SetUnFousedBtnBackColor(16180181);
+    return picker;
+}
+
+tavrix::TTavrixComboBox* NewFieldDictList(const std::string& items) {
+    auto* combo = new tavrix::TTavrixComboBox(nullptr);
+    combo->SetStyle(vcl::csDropDownList);
+    combo->Items().SetText(items);
+    combo->SetDroppedWidth(FittedListWidth(*combo, combo->Items()));
+    combo->SetSelectBorderColor(6348795);
+    combo->SetSelectButtonColor(14023935);
+    combo->SetUnSelectBorderColor(12164479);
+    combo->SetUnSelectButtonColor(16180181);
+    return combo;
+}
+
+TZOVEdit* NewFieldEdit() {
+    auto* edit = new TZOVEdit(nullptr);
+    edit->SetBorderColor(6348795);
+    edit->SetUnfocusedColor(12164479);
+    edit->SetDisableColor(0x808080);
+    return edit;
+}
+
 bool ShowNsrBatchEdit(host::INsrItems* list, host::IColumnInfo* column, std::string& value) {
     if (!list || list->GetCount() == 0) {
         RequireUIService()->ShowInfo("请选择需要修改的纳税人。");
@@ -147,32 +179,13 @@ void Tfrm_NsrBatchEdit::BuildEditor() {
     rtl::IPtr<host::INsrItem> first = List && List->GetCount() > 0 ? List->GetNsr(0) : nullptr;
     const int32_t type = first ? first->GetFieldTypeByName(code) : -1;
     if (type == host::ftcDate || type == host::ftcDateTime) {
-        auto* picker = new TTavrixDTPickerEx(nullptr);
-        EditControl = picker;
-        picker->SetDateTime(rtl::Date());
-        picker->SetFocusedBorderColor(static_cast<gdi::TColor>(0xFF000005));
-        picker->SetfocusedOutSideBorderColor(6348795);
-        picker->SetFousedArrColor(0);
-        picker->SetFousedBtnBackColor(14023935);
-        picker->SetUnfocusedOutSideBorderColor(12164479);
-        picker->SetUnFousedBtnBackColor(16180181);
+        EditControl = NewFieldDatePicker(rtl::Date());
     } else if (!items.empty()) {
-        auto* combo = new tavrix::TTavrixComboBox(nullptr);
+        auto* combo = NewFieldDictList(items);
         EditControl = combo;
-        combo->SetStyle(vcl::csDropDownList);
-        combo->Items().SetText(items);
         combo->SetItemIndex(0);
-        combo->SetDroppedWidth(FittedListWidth(*combo, combo->Items()));
-        combo->SetSelectBorderColor(6348795);
-        combo->SetSelectButtonColor(14023935);
-        combo->SetUnSelectBorderColor(12164479);
-        combo->SetUnSelectButtonColor(16180181);
     } else {
-        auto* edit = new TZOVEdit(nullptr);
-        EditControl = edit;
-        edit->SetBorderColor(6348795);
-        edit->SetUnfocusedColor(12164479);
-        edit->SetDisableColor(0x808080);
+        EditControl = NewFieldEdit();
     }
     EditControl->SetParent(pnlEditArea);
     EditControl->OnKeyPress = [this](vcl::TObject* sender, char& key) { EditKeyPress(sender, key); };

@@ -4,7 +4,11 @@
 
 #include "platform/hostapi/ColumnInfo.h"
 #include "platform/hostapi/TaxNsr.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
+#include "platform/tavrix/TavrixComboBox.h"
+#include "ui/TavrixDTPickerEx.h"
+#include "ui/ZOVEdit.h"
 #include "ui/f_CustomDlgZOV.h"
 #include "ui/f_VellImageButton.h"
 #include "ui/vellPanel.h"
@@ -23,6 +27,12 @@ void GetFieldDictItems(const std::string& FieldCode, std::string& Items);
 
 // The width of a drop-down list that shows the longest of the combo box's items in its font.
 int32_t FittedListWidth(vcl::TControl& Combo, rtl::TStrings& Items);
+
+// The field editors of the taxpayer screens, in their colours, made without owner or parent: a date picker showing
+// Date, a drop-down list of Items (one a line) whose choice the caller sets, a plain edit.
+TTavrixDTPickerEx* NewFieldDatePicker(rtl::TDateTime Date);
+tavrix::TTavrixComboBox* NewFieldDictList(const std::string& Items);
+TZOVEdit* NewFieldEdit();
 
 class Tfrm_NsrBatchEdit : public Tfrm_CustomDlgZOV {
     RTL_DECLARE_PUBLISHED(Tfrm_NsrBatchEdit, Tfrm_CustomDlgZOV);

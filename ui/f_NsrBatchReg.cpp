@@ -13,6 +13,7 @@
 #include "platform/hostapi/UIService.h"
 #include "platform/rtl/Format.h"
 #include "platform/vcl/Resources.h"
+#include "ui/f_GridColumns.h"
 #include "ui/f_HandOver.h"
 #include "ui/f_NsrBatchEdit.h"
 
@@ -299,18 +300,7 @@ void Tfrm_NsrBatchReg::InitColumnInfo() {
 
 void Tfrm_NsrBatchReg::BuildColumns() {
     vst->CancelEditNode();
-    vt::TVirtualTreeColumns* cols = vst->Header()->Columns();
-    cols->Clear();
-    for (int32_t i = 0; i < Columns->GetCount(); ++i) {
-        rtl::IPtr<host::IColumnInfo> info = Columns->GetItem(i);
-        vt::TVirtualTreeColumn* col = cols->Add();
-        col->SetText(info->GetCaption());
-        col->SetWidth(info->GetWidth());
-        vt::TVTColumnOptions options = col->Options();
-        info->IsFixed() ? options.Include(vt::coFixed) : options.Exclude(vt::coFixed);
-        info->IsVisible() ? options.Include(vt::coVisible) : options.Exclude(vt::coVisible);
-        col->SetOptions(options);
-    }
+    ShowColumnInfos(*vst->Header()->Columns(), Columns.get());
 }
 
 void Tfrm_NsrBatchReg::RefreshGrid() {

@@ -58,36 +58,18 @@ bool TNsrBatchRegEditor::PrepareEdit(vt::TBaseVirtualTree* tree, vt::PVirtualNod
 
     vcl::TWinControl* made = nullptr;
     if (type == host::ftcDate || type == host::ftcDateTime) {
-        auto* picker = new TTavrixDTPickerEx(nullptr);
-        made = picker;
         rtl::TDateTime date = 0;
         if (text.empty() || !rtl::TryStrToDate(text, date, ModuleFormatSettings()))
             date = rtl::Date();
-        picker->SetDateTime(date);
-        picker->SetFocusedBorderColor(static_cast<gdi::TColor>(0xFF000005));
-        picker->SetfocusedOutSideBorderColor(6348795);
-        picker->SetFousedArrColor(0);
-        picker->SetFousedBtnBackColor(14023935);
-        picker->SetUnfocusedOutSideBorderColor(12164479);
-        picker->SetUnFousedBtnBackColor(16180181);
+        made = NewFieldDatePicker(date);
     } else if (!items.empty()) {
-        auto* combo = new tavrix::TTavrixComboBox(nullptr);
+        auto* combo = NewFieldDictList(items);
         made = combo;
-        combo->SetStyle(vcl::csDropDownList);
-        combo->Items().SetText(items);
         combo->SetItemIndex(combo->Items().IndexOf(text));
-        combo->SetDroppedWidth(FittedListWidth(*combo, combo->Items()));
-        combo->SetSelectBorderColor(6348795);
-        combo->SetSelectButtonColor(14023935);
-        combo->SetUnSelectBorderColor(12164479);
-        combo->SetUnSelectButtonColor(16180181);
     } else {
-        auto* edit = new TZOVEdit(nullptr);
+        auto* edit = NewFieldEdit();
         made = edit;
         edit->SetAlignment(Tree->Header()->Columns()->Items(column)->Alignment());
-        edit->SetBorderColor(6348795);
-        edit->SetUnfocusedColor(12164479);
-        edit->SetDisableColor(0x808080);
         edit->SetText(text);
     }
     Control = made;

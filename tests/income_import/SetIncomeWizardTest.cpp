@@ -3,16 +3,12 @@
 
 #include "platform/rtl/Files.h"
 #include "tests/income_import/SLBImportTesting.h"
+#include "tests/support/ZovHostTesting.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-
-extern char** environ;
 
 namespace importtest {
 namespace {
@@ -65,27 +61,10 @@ protected:
     // Runs zovhost on this test's installation; its output and errors.
     std::string RunHost(const std::string& script) {
         std::ofstream(Path("script.zov")) << script;
-        const std::string program = std::string(ZOV_BINARY_DIR) + "/apps/zovhost/zovhost";
-        std::vector<std::string> args = {program,     "--data",   Path("inst"),      "--out",
-                                         Path("out"), "--script", Path("script.zov")};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
         const std::string outFile = Path("output.txt");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        int status = -1;
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
-            waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&actions);
-        std::ostringstream text;
-        text << std::ifstream(outFile).rdbuf();
-        ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return text.str();
+        ExitCode = rtltest::RunZovHost({"--data", Path("inst"), "--out", Path("out"), "--script", Path("script.zov")},
+                                       outFile);
+        return Read(outFile);
     }
     std::string RuleFile() const { return Engine->RuleFileName(); }
     static std::string Read(const std::string& file) {

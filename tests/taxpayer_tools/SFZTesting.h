@@ -2,20 +2,12 @@
 // The ID-number tool on a copy of the sample installation: its guide opened through the toolbox export on the
 // stand-in host's tool page, with the host's taxpayer manager to look at what the screens changed.
 
-#include "frame/f_ServiceAccess.h"
 #include "frame/f_ToolExports.h"
-#include "host/mainframe/MainFrame.h"
-#include "host/modulelib/ModuleLibState.h"
-#include "host/sysinfo/Installation.h"
 #include "host/ui/UIScript.h"
-#include "platform/hostapi/TaxNsr.h"
 #include "platform/vcl/Forms.h"
-#include "platform/win/Window.h"
 #include "taxpayer_tools/f_SFZGuid.h"
-#include "tests/frame/FrameTesting.h"
+#include "tests/taxpayer_tools/ToolPageTesting.h"
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,52 +22,19 @@ inline const std::string ZhouNew = "310104196208250641";
 inline const std::string WuOld = "440305710601157";
 inline const std::string WuNew = "440305197106011579";
 
-class SFZTool : public zovtest::HostedUnits {
+class SFZTool : public zovtest::ToolPageTest {
 protected:
     void SetUp() override {
-        host::ResetModuleLibState();
-        HostedUnits::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "sfz.XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        FDir = tmpl;
-        std::filesystem::copy(std::filesystem::path(ZOV_SOURCE_DIR) / "samples", FDir,
-                              std::filesystem::copy_options::recursive);
-        host::OpenInstallation(FDir.string());
-        Frame = std::make_unique<host::TMainFrame>();
-        host::TModuleLibState& state = host::ModuleLibState();
-        state.MainFrame = Frame->Handle();
-        state.CurFuncCode = "0301080002";
-        win::SetApplicationHandle(Frame->Handle());
-        host::UIScript().Clear();
-        const char* param = "";
-        ShowSFZHMZHProc(Frame->Handle(), 1, &param);
-        Guide = dynamic_cast<zov::TfrmSFZGuid*>(host::EmbeddedForm());
+        ToolPageTest::SetUp();
+        host::ModuleLibState().CurFuncCode = "0301080002";
+        Guide = ToolPageTest::Open<zov::TfrmSFZGuid>(&ShowSFZHMZHProc);
         ASSERT_NE(Guide, nullptr);
     }
     void TearDown() override {
-        if (host::EmbeddedForm())
-            win::SendMessage(host::EmbeddedForm()->Handle(), zov::WM_TOOL_CLOSE, 0, 0);
-        vcl::Application().ProcessMessages();
-        Frame.reset();
-        win::SetApplicationHandle(nullptr);
-        host::CloseInstallation();
-        HostedUnits::TearDown();
-        host::UIScript().Clear();
-        host::ResetModuleLibState();
-        std::filesystem::remove_all(FDir);
+        CloseToolPage();
+        ToolPageTest::TearDown();
     }
 
-    rtl::IPtr<host::ITaxNsrManager> Taxpayers() {
-        rtl::IPtr<host::ITaxNsrManager> manager;
-        zov::GetTaxNsrManager(manager);
-        return manager;
-    }
-    // The registered taxpayer with this resident ID number; nothing when none.
-    rtl::IPtr<host::INsrItem> Registered(const std::string& number) {
-        rtl::IPtr<host::INsrItem> nsr;
-        Taxpayers()->FindNsr("201", number, nsr);
-        return nsr;
-    }
     // Registers a resident taxpayer with the host.
     void Register(const std::string& name, const std::string& number) {
         rtl::IPtr<host::INsrItem> nsr;
@@ -104,8 +63,6 @@ protected:
         return texts;
     }
 
-    std::filesystem::path FDir;
-    std::unique_ptr<host::TMainFrame> Frame;
     zov::TfrmSFZGuid* Guide = nullptr;
 };
 

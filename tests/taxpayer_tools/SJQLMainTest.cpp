@@ -2,52 +2,17 @@
 // handlers.
 
 #include "frame/f_ToolExports.h"
-#include "frame/f_Units.h"
-#include "host/ServiceLibrary.h"
-#include "host/mainframe/MainFrame.h"
-#include "host/modulelib/ModuleLibState.h"
-#include "host/sysinfo/Installation.h"
-#include "host/ui/UIScript.h"
-#include "platform/win/Window.h"
 #include "taxpayer_tools/f_SJQLMain.h"
-#include "tests/support/TempDir.h"
+#include "tests/taxpayer_tools/ToolPageTesting.h"
 
 #include <filesystem>
-#include <memory>
 
 namespace {
 
-class SJQLMain : public rtltest::TempDirTest {
+class SJQLMain : public zovtest::ToolPageTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        host::ResetModuleLibState();
-        std::filesystem::copy(std::string(ZOV_SOURCE_DIR) + "/samples", Path("inst"),
-                              std::filesystem::copy_options::recursive);
-        host::OpenInstallation(Path("inst"));
-        Frame = std::make_unique<host::TMainFrame>();
-        host::ModuleLibState().MainFrame = Frame->Handle();
-        win::SetApplicationHandle(Frame->Handle());
-        host::StartServiceLibrary();
-        zov::InitializeModuleUnits();
-        host::UIScript().Clear();
-    }
-    void TearDown() override {
-        zov::FinalizeModuleUnits();
-        host::StopServiceLibrary();
-        vcl::Application().ProcessMessages();
-        host::UIScript().Clear();
-        host::ResetModuleLibState();
-        win::SetApplicationHandle(nullptr);
-        Frame.reset();
-        host::CloseInstallation();
-        TempDirTest::TearDown();
-    }
-    host::THostDatabase& Db() { return *host::CurrentInstallation()->Database(); }
     zov::TfrmSJQLMain* Open() {
-        const char* param = "";
-        ShowSJQL(Frame->Handle(), 1, &param);
-        auto* form = dynamic_cast<zov::TfrmSJQLMain*>(host::EmbeddedForm());
+        auto* form = ToolPageTest::Open<zov::TfrmSJQLMain>(&ShowSJQL);
         if (form)
             form->tmrInitTimer(nullptr);
         return form;
@@ -65,8 +30,6 @@ protected:
             names += e.path().filename().string() + " ";
         return names;
     }
-
-    std::unique_ptr<host::TMainFrame> Frame;
 };
 
 TEST_F(SJQLMain, CleaningTheOnlyYearsAndRestoringOneOfThem) {

@@ -2,8 +2,6 @@
 
 #include "frame/f_FormatSettings.h"
 #include "frame/f_ServiceAccess.h"
-#include "host/driver/CommandLoop.h"
-#include "host/driver/ToolDriver.h"
 #include "host/sysinfo/Installation.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/vcl/Forms.h"
@@ -78,20 +76,8 @@ rtl::IPtr<host::INsrItem> NsrDialogTest::Registered(const std::string& zzhm, con
 }
 
 void NsrDialogTest::WithDialogs(const std::function<void()>& call, const std::vector<TStep>& steps) {
-    host::TCommandLoop loop(
-        steps.size() + 1,
-        [&](std::size_t i) {
-            if (i == 0) {
-                call();
-                return;
-            }
-            vcl::TCustomForm* top = host::TopmostForm(nullptr);
-            ASSERT_NE(top, nullptr) << "step " << i << " finds no dialog";
-            steps[i - 1](*top);
-        },
-        // A dialog the steps leave open is cancelled; its close question about unsaved ticks is answered no.
-        [](std::size_t, vcl::TCustomForm&) { host::UIScript().PushAnswer("否"); });
-    loop.Run();
+    // A dialog the steps leave open is cancelled; its close question about unsaved ticks is answered no.
+    rtltest::RunWithDialogs(call, steps, [](std::size_t, vcl::TCustomForm&) { host::UIScript().PushAnswer("否"); });
 }
 
 std::vector<host::TUILine> NsrDialogTest::Lines(const std::string& kind) {

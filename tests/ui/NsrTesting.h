@@ -6,6 +6,7 @@
 #include "platform/hostapi/TaxItem.h"
 #include "platform/hostapi/TaxNsr.h"
 #include "tests/frame/FrameTesting.h"
+#include "tests/support/DialogTesting.h"
 
 #include <functional>
 #include <string>
@@ -33,7 +34,7 @@ protected:
     rtl::IPtr<host::INsrItem> Registered(const std::string& zzhm, const std::string& zzlx = "201");
     // Runs call; each step runs with the topmost modal dialog once the one before has handed control back (a
     // step that opens a further dialog lets the next step run inside it). Dialogs left open are cancelled.
-    using TStep = std::function<void(vcl::TCustomForm& dialog)>;
+    using TStep = rtltest::TDialogStep;
     void WithDialogs(const std::function<void()>& call, const std::vector<TStep>& steps);
     std::vector<host::TUILine> Lines(const std::string& kind);
     // The dialog's picture in the build tree's artefacts, to be looked at.

@@ -3,74 +3,20 @@
 // 20 % less 555 up to 9000; labour 800 off up to 4000, 20 %), then the host's stored items.
 
 #include "host/excel/ExcelService.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ZovHostTesting.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class BhsfsqTool : public rtltest::TempDirTest {
+class BhsfsqTool : public rtltest::SampleHostTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        fs::copy(fs::path(ZOV_SOURCE_DIR) / "samples", Path("data"), fs::copy_options::recursive);
-    }
-    // Runs the script on the installation copy; the exit code, the output in Output.
-    int Run(const std::string& script) {
-        Spit(Path("script.zov"), script);
-        std::vector<std::string> args = {std::string(ZOV_BINARY_DIR) + "/apps/zovhost/zovhost",
-                                         "--data",
-                                         Path("data"),
-                                         "--out",
-                                         Path("out"),
-                                         "--script",
-                                         Path("script.zov")};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string out = Path("output.txt");
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        int status = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-            waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&actions);
-        Output = Slurp(out);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    // The agent's stored items of 201806: "code name tax gross" a row, in raw Currency units.
-    std::vector<std::string> StoredItems() {
-        std::vector<std::string> rows;
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(Path("data/host.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT ItemCode || ' ' || XM || ' ' || YNSE || ' ' || SRE FROM TaxItems "
-                           "WHERE AgentId = 1 AND Period = '201806' ORDER BY ID",
-                           -1, &st, nullptr);
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return rows;
-    }
-    bool Shows(const std::string& part) const { return Output.find(part) != std::string::npos; }
     // A workbook laid out like the kind's import template, with the data rows after the header.
     std::string ImportBook(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows) {
         auto book = rtl::MakeIntf<host::TExcelService>();
@@ -85,8 +31,6 @@ protected:
         EXPECT_TRUE(book->SaveToFile(path)) << book->GetLastError();
         return path;
     }
-
-    std::string Output;
 };
 
 // Wages from the income after tax: three rows typed in, handed over, stored with the host's figures.

@@ -2,21 +2,14 @@
 // payroll workbooks imported with the agent's rules, corrected, handed over, and checked in the host's own data.
 
 #include "host/HostDatabase.h"
-#include "host/sysinfo/Installation.h"
-#include "host/taxpayers/TaxNsrManager.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ZovHostTesting.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
-
-extern char** environ;
 
 namespace {
 
@@ -38,38 +31,8 @@ wait 50
 expect lblTotal 13
 )";
 
-class ImportIncomeScript : public rtltest::TempDirTest {
+class ImportIncomeScript : public rtltest::SampleHostTest {
 protected:
-    // zovhost on the sample copy in place; answers its exit code, with its output and errors in Output.
-    int Run(const std::string& script) {
-        const std::string program = std::string(ZOV_BINARY_DIR) + "/apps/zovhost/zovhost";
-        const std::string scriptFile = Path("import.zov"), outFile = Path("output.txt");
-        std::ofstream(scriptFile) << script;
-        std::vector<std::string> args = {program, "--out", Path("out"), "--data", Data(), "--script", scriptFile};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        int status = -1;
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
-            waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&actions);
-        std::ostringstream text;
-        text << std::ifstream(outFile).rdbuf();
-        Output = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Data() {
-        const std::string dir = Path("data");
-        if (!fs::exists(dir))
-            fs::copy(fs::path(ZOV_SOURCE_DIR) / "samples", dir, fs::copy_options::recursive);
-        return dir;
-    }
     std::string DataFile() { return Data() + "/" + MonthFolder + "ZCGZXJ.dat"; }
     // The host's stored wage items of 201806 by name: the gross wage and the tax, in cents.
     std::map<std::string, std::pair<int64_t, int64_t>> StoredWages() {
@@ -82,15 +45,6 @@ protected:
                  });
         return wages;
     }
-    bool Registered(const std::string& number) {
-        host::THostInstallation installation(Data());
-        auto manager = rtl::MakeIntf<host::TTaxNsrManager>(installation.Database().get());
-        rtl::IPtr<host::INsrItem> nsr;
-        manager->FindNsr("201", number, nsr);
-        return nsr != nullptr;
-    }
-    bool Says(const std::string& text) const { return Output.find(text) != std::string::npos; }
-    std::string Output;
 };
 
 TEST_F(ImportIncomeScript, AClerkImportsCorrectsAndHandsOverTheMonth) {
@@ -137,13 +91,13 @@ TEST_F(ImportIncomeScript, AClerkImportsCorrectsAndHandsOverTheMonth) {
                                "click btnClose\n"
                                "close\n";
     ASSERT_EQ(Run(script), 0) << Output;
-    EXPECT_TRUE(Says("读取第14条数据失败，原因:关联关系重复")) << Output;
-    EXPECT_TRUE(Says("免税所得与各项扣除之和不能大于收入额。")) << Output;
-    EXPECT_TRUE(Says("存在错误的纳税人收入信息，请修正后再导入。")) << Output;
-    EXPECT_TRUE(Says("修改成功[3]条收入信息。")) << Output;
-    EXPECT_TRUE(Says("数据保存成功！")) << Output;
-    EXPECT_TRUE(Says("成功导入代扣代缴12条记录。")) << Output;
-    EXPECT_TRUE(Says("批量将本月无收入纳税人状态改为“非正常”")) << Output;
+    EXPECT_TRUE(Shows("读取第14条数据失败，原因:关联关系重复")) << Output;
+    EXPECT_TRUE(Shows("免税所得与各项扣除之和不能大于收入额。")) << Output;
+    EXPECT_TRUE(Shows("存在错误的纳税人收入信息，请修正后再导入。")) << Output;
+    EXPECT_TRUE(Shows("修改成功[3]条收入信息。")) << Output;
+    EXPECT_TRUE(Shows("数据保存成功！")) << Output;
+    EXPECT_TRUE(Shows("成功导入代扣代缴12条记录。")) << Output;
+    EXPECT_TRUE(Shows("批量将本月无收入纳税人状态改为“非正常”")) << Output;
     EXPECT_TRUE(Registered("110101199507153021"));
     EXPECT_FALSE(Registered("230102199105031325"));
     const auto wages = StoredWages();
@@ -164,8 +118,8 @@ TEST_F(ImportIncomeScript, ClosingSavesTheMonthAndTheNextOpeningShowsIt) {
     ASSERT_EQ(Run(std::string(ImportScript) + "close\n"), 0) << Output;
     ASSERT_TRUE(fs::exists(DataFile()));
     ASSERT_EQ(Run("open ShowImportIncome\nwait 100\nexpect lblTotal 13\nclick btnSave\nclose\n"), 0) << Output;
-    EXPECT_TRUE(Says("数据没有更新，不需要保存！")) << Output;
-    EXPECT_FALSE(Says("请选择收入信息Excel文件")) << Output;
+    EXPECT_TRUE(Shows("数据没有更新，不需要保存！")) << Output;
+    EXPECT_FALSE(Shows("请选择收入信息Excel文件")) << Output;
 }
 
 TEST_F(ImportIncomeScript, AFailedSaveOnClosingKeepsThePageOpenOnce) {
@@ -173,9 +127,9 @@ TEST_F(ImportIncomeScript, AFailedSaveOnClosingKeepsThePageOpenOnce) {
     fs::create_directories(DataFile());
     // The refused first close is the one command the host reports as not done.
     ASSERT_EQ(Run(std::string(ImportScript) + "close\nexpect lblTotal 13\nclose\n"), 1) << Output;
-    EXPECT_TRUE(Says("ui: Info [提示] [TSLBImportManager.SaveData]Cannot create file")) << Output;
-    EXPECT_TRUE(Says("stays open: it refused to close")) << Output;
-    EXPECT_TRUE(Says("closed \"速录宝-导入收入信息\"")) << Output;
+    EXPECT_TRUE(Shows("ui: Info [提示] [TSLBImportManager.SaveData]Cannot create file")) << Output;
+    EXPECT_TRUE(Shows("stays open: it refused to close")) << Output;
+    EXPECT_TRUE(Shows("closed \"速录宝-导入收入信息\"")) << Output;
     EXPECT_TRUE(fs::is_directory(DataFile()));
 }
 
@@ -184,8 +138,8 @@ TEST_F(ImportIncomeScript, AnUnreadableDataFileIsShownAndKept) {
     const std::string broken = "\r\nGH\t0001\r\n";
     std::ofstream(DataFile(), std::ios::binary) << broken;
     ASSERT_EQ(Run("open ShowImportIncome\nwait 100\nexpect lblTotal 0\nclose\n"), 0) << Output;
-    EXPECT_TRUE(Says("文件不正确，请检查！")) << Output;
-    EXPECT_FALSE(Says("请选择收入信息Excel文件")) << Output;
+    EXPECT_TRUE(Shows("文件不正确，请检查！")) << Output;
+    EXPECT_FALSE(Shows("请选择收入信息Excel文件")) << Output;
     std::ostringstream kept;
     kept << std::ifstream(DataFile(), std::ios::binary).rdbuf();
     EXPECT_EQ(kept.str(), broken);
@@ -194,9 +148,9 @@ TEST_F(ImportIncomeScript, AnUnreadableDataFileIsShownAndKept) {
 TEST_F(ImportIncomeScript, WithoutRulesThePageSendsTheUserToTheSetUpAndCloses) {
     fs::remove_all(Data() + "/Rules");
     ASSERT_EQ(Run("open ShowImportIncome\nwait 100\n"), 0) << Output;
-    EXPECT_TRUE(Says("还没有进行导入规则设置，请先进行导入规则设置。")) << Output;
-    EXPECT_TRUE(Says("HostFunction [] 93108-03-01-00-00")) << Output;
-    EXPECT_TRUE(Says("main frame: tool destroyed")) << Output;
+    EXPECT_TRUE(Shows("还没有进行导入规则设置，请先进行导入规则设置。")) << Output;
+    EXPECT_TRUE(Shows("HostFunction [] 93108-03-01-00-00")) << Output;
+    EXPECT_TRUE(Shows("main frame: tool destroyed")) << Output;
 }
 
 TEST_F(ImportIncomeScript, TheRecordEditorChangesARecordOnlyByValuesTheHostAccepts) {
@@ -231,8 +185,8 @@ TEST_F(ImportIncomeScript, TheRecordEditorChangesARecordOnlyByValuesTheHostAccep
                                "click sBtnClose\n"
                                "close\n";
     ASSERT_EQ(Run(script), 0) << Output;
-    EXPECT_TRUE(Says("ui: Confirm [确认] 数据有修改，是否保存？ {是;否} -> 否")) << Output;
-    EXPECT_TRUE(Says("免税所得与各项扣除之和不能大于收入额。")) << Output;
+    EXPECT_TRUE(Shows("ui: Confirm [确认] 数据有修改，是否保存？ {是;否} -> 否")) << Output;
+    EXPECT_TRUE(Shows("免税所得与各项扣除之和不能大于收入额。")) << Output;
 }
 
 TEST_F(ImportIncomeScript, TheColumnChangeRefusesBadInputAndReportsEachRecord) {
@@ -272,7 +226,7 @@ TEST_F(ImportIncomeScript, TheColumnChangeRefusesBadInputAndReportsEachRecord) {
     for (const char* said :
          {"请选需要修改的列。", "除数不能为零，请重新输入。", "修改成功[1]条收入信息。", "修改纳税人[王伟]失败，原因",
           "修改成功[0]条收入信息。", "修改纳税人[王娜]失败，原因", "修改成功[12]条收入信息。"})
-        EXPECT_TRUE(Says(said)) << said << "\n" << Output;
+        EXPECT_TRUE(Shows(said)) << said << "\n" << Output;
 }
 
 TEST_F(ImportIncomeScript, TheGridSearchesSortsSelectsAndDeletes) {
@@ -303,9 +257,9 @@ TEST_F(ImportIncomeScript, TheGridSearchesSortsSelectsAndDeletes) {
                                                            "expect lblTotal 10\n"
                                                            "close\n";
     ASSERT_EQ(Run(script), 0) << Output;
-    EXPECT_TRUE(Says("确定删除选中的[13]条收入信息吗？ {是;否} -> 否")) << Output;
-    EXPECT_TRUE(Says("请选择要删除的收入信息。")) << Output;
-    EXPECT_TRUE(Says("确定删除选中的[3]条收入信息吗？ {是;否} -> 是")) << Output;
+    EXPECT_TRUE(Shows("确定删除选中的[13]条收入信息吗？ {是;否} -> 否")) << Output;
+    EXPECT_TRUE(Shows("请选择要删除的收入信息。")) << Output;
+    EXPECT_TRUE(Shows("确定删除选中的[3]条收入信息吗？ {是;否} -> 是")) << Output;
 }
 
 TEST_F(ImportIncomeScript, TaxpayersWithoutIncomeThisMonthBecomeAbnormal) {
@@ -320,11 +274,11 @@ TEST_F(ImportIncomeScript, TaxpayersWithoutIncomeThisMonthBecomeAbnormal) {
                                                            "click btnBatchXGNSRZT\n"
                                                            "close\n";
     ASSERT_EQ(Run(script), 0) << Output;
-    EXPECT_TRUE(Says("代扣代缴系统本月无数据，请先录入收入数据。")) << Output;
-    EXPECT_TRUE(Says("如下纳税人本月无收入，确定将状态改为“非正常“吗？")) << Output;
-    EXPECT_TRUE(Says("姓名[赵杰]，证照号码[340104196609136634]")) << Output;
+    EXPECT_TRUE(Shows("代扣代缴系统本月无数据，请先录入收入数据。")) << Output;
+    EXPECT_TRUE(Shows("如下纳税人本月无收入，确定将状态改为“非正常“吗？")) << Output;
+    EXPECT_TRUE(Shows("姓名[赵杰]，证照号码[340104196609136634]")) << Output;
     // 胡浩 is 非正常 already and is not offered again.
-    EXPECT_FALSE(Says("姓名[胡浩]")) << Output;
+    EXPECT_FALSE(Shows("姓名[胡浩]")) << Output;
     host::THostDatabase db(Data() + "/host.db");
     auto status = [&db](const char* gh) {
         return std::get<int64_t>(*db.QueryValue("SELECT nsrzt FROM tax_nsr WHERE gh = ?", {std::string(gh)}));

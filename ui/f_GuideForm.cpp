@@ -1,4 +1,4 @@
-#include "taxpayer_tools/f_GuideForm.h"
+#include "ui/f_GuideForm.h"
 
 #include "frame/f_Log.h"
 #include "frame/f_ServiceAccess.h"
