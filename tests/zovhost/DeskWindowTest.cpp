@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,6 +108,8 @@ class DeskWindow : public rtltest::TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
+        if (const char* options = getenv("LSAN_OPTIONS"))
+            FLeakOptions = options;
         for (const char* tool : {"Xvfb", "xdotool", "xwd"})
             if (!OnPath(tool))
                 GTEST_SKIP() << tool << " is not installed (scripts/setup installs xvfb, xdotool, x11-apps): "
@@ -139,7 +142,11 @@ protected:
             Wait(FServer);
         }
         unsetenv("DISPLAY");
-        unsetenv("LSAN_OPTIONS");
+        // The leak checker's options (suppressions among them) go back to what the later tests' hosts expect.
+        if (FLeakOptions)
+            setenv("LSAN_OPTIONS", FLeakOptions->c_str(), 1);
+        else
+            unsetenv("LSAN_OPTIONS");
         TempDirTest::TearDown();
     }
 
@@ -216,6 +223,7 @@ protected:
 
     pid_t FServer = 0, FHost = 0;
     std::string FDisplay;
+    std::optional<std::string> FLeakOptions;
 };
 
 // The toolbox button lies at the right of the title bar; its menu hangs below it, one item every 22 pixels.
