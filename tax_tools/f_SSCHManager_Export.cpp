@@ -27,6 +27,15 @@ namespace {
 constexpr int32_t HighlightColor = 255;
 constexpr int32_t FirstSheetRow = 2;
 
+// The template's sheet that both exports fill, or nothing when the template does not open (the reason is told).
+rtl::IPtr<host::IExcelSheet> OpenExportTemplate(host::IExcelService& excel, const std::string& path,
+                                                host::IErrorInfo& errors) {
+    if (excel.OpenFile(path))
+        return excel.GetActiveSheet();
+    errors.Add(host::ERROR_LEVEL_MESSAGE, rtl::Format("读取导出模板失败，失败原因：%s", {excel.GetLastError()}));
+    return {};
+}
+
 double AsFloat(rtl::Currency value) {
     return static_cast<double>(value.raw()) / 10000.0;
 }
@@ -87,12 +96,9 @@ int32_t TSSCHManager::ExportCompareResults(const std::string& FileName, ISSCHIte
             progress->Finish();
             excel->Reset();
         });
-        if (!excel->OpenFile(path)) {
-            FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE,
-                            rtl::Format("读取导出模板失败，失败原因：%s", {excel->GetLastError()}));
+        rtl::IPtr<host::IExcelSheet> sheet = OpenExportTemplate(*excel, path, *FErrorInfo);
+        if (!sheet)
             return -1;
-        }
-        rtl::IPtr<host::IExcelSheet> sheet = excel->GetActiveSheet();
         rtl::IPtr<host::IFileCells> cells = sheet->GetCells();
         const int32_t count = Items->GetCount();
         progress->Start("导出到Excel文件...", count, "进度");
@@ -130,12 +136,9 @@ int32_t TSSCHManager::ExportDetailData(const std::string& FileName, ISSCHItems* 
             progress->Finish();
             excel->Reset();
         });
-        if (!excel->OpenFile(path)) {
-            FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE,
-                            rtl::Format("读取导出模板失败，失败原因：%s", {excel->GetLastError()}));
+        rtl::IPtr<host::IExcelSheet> sheet = OpenExportTemplate(*excel, path, *FErrorInfo);
+        if (!sheet)
             return -1;
-        }
-        rtl::IPtr<host::IExcelSheet> sheet = excel->GetActiveSheet();
         rtl::IPtr<host::IFileCells> cells = sheet->GetCells();
         const int32_t count = Items->GetCount();
         progress->Start("导出到Excel文件...", count, "进度");
