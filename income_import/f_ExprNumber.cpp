@@ -339,12 +339,13 @@ template <class Int>
 bool AddIn(Int an, Int ad, Int bn, Int bd, Int& n, Int& d) {
     if (ad == bd)
         return !__builtin_add_overflow(an, bn, &n) && Reduce(n, ad, n, d);
-    // A whole number plus a reduced fraction is already reduced: gcd(an*bd + bn, bd) = gcd(bn, bd) = 1.
+    // A whole number plus a reduced fraction is already reduced: gcd(an*bd + bn, bd) = gcd(bn, bd) = 1. The sum
+    // can still be the type's minimum (the whole -(2^127-2)/7 minus 2/7 is -2^127/7), which negation cannot take.
     if (ad == 1 || bd == 1) {
         Int x, y;
         d = ad == 1 ? bd : ad;
         return !__builtin_mul_overflow(an, bd, &x) && !__builtin_mul_overflow(bn, ad, &y) &&
-               !__builtin_add_overflow(x, y, &n);
+               !__builtin_add_overflow(x, y, &n) && n != MinOf<Int>();
     }
     Int g = GcdOf(ad, bd), x, y;
     return !__builtin_mul_overflow(an, bd / g, &x) && !__builtin_mul_overflow(bn, ad / g, &y) &&
