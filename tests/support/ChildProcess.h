@@ -1,0 +1,72 @@
+#pragma once
+// Failures that a test cannot cause in its own process without harm: a disk that fills up, a crash at a chosen
+// point, another user. The body runs in a forked child, which ends with _exit, so that nothing of the parent's
+// (buffered output, leak checks, the test framework's state) runs twice; the parent reads the child's answer from
+// its exit status and looks at what it left on disk.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <functional>
+
+namespace zovtest {
+
+// The child's exit codes that say what happened to it rather than what the body answered.
+inline constexpr int ChildRaised = 120;            // the body let an exception escape
+inline constexpr int ChildNoFork = -1;             // no child could be made
+inline constexpr int ChildCrashed = 128 + SIGKILL; // the body was killed where a crash would be (CrashHere)
+
+// Runs body in a child process and answers its exit code (the body's answer), 128 + the signal when a signal
+// killed it, ChildNoFork when there is no child.
+inline int RunInChild(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0)
+        return ChildNoFork;
+    if (pid == 0) {
+        int code = ChildRaised;
+        try {
+            code = body();
+        } catch (...) {
+        }
+        _exit(code);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return WEXITSTATUS(status);
+}
+
+// In a child: files can grow to bytes and no further; a write beyond fails with EFBIG, as on a full disk,
+// instead of killing the process with SIGXFSZ.
+inline bool LimitFileSize(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return false;
+    limit.rlim_cur = bytes;
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// In a child: lifts the limit again, as when the user has made room on the disk.
+inline bool LiftFileSizeLimit() {
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return false;
+    limit.rlim_cur = limit.rlim_max;
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// Ends the process at once, as a crash would: no destructors, no buffers flushed, no exit handlers.
+[[noreturn]] inline void CrashHere() {
+    kill(getpid(), SIGKILL);
+    _exit(ChildCrashed);
+}
+
+} // namespace zovtest
