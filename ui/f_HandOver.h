@@ -2,8 +2,8 @@
 // The hand-over of income records to the host's withholding records (income import, reverse calculator, bonus
 // planning): the check of the records before they are saved, and the report files the screens show.
 //
-// A report file is UTF-8, written to one of the host's temporary names and named in the error collector at the
-// report-file level; the screen shows it and deletes it.
+// A report file is UTF-8 with a byte-order mark (the viewer need not guess), written to one of the host's temporary
+// names and named in the error collector at the report-file level; the screen shows it and deletes it.
 
 #include "platform/hostapi/ErrorInfo.h"
 #include "platform/hostapi/ProgressView.h"
