@@ -22,7 +22,8 @@ rtl::IPtr<host::ITaxItems> NewTaxItems(host::ITaxItemManager& Manager);
 
 // The opening of a report: the title between two rules of RuleWidth '=', each on its own line.
 std::string ReportHeading(const std::string& Title, int32_t RuleWidth = 51);
-// Writes Text to a new temporary file and adds its name to Errors at the report-file level.
+// Writes Text to a new temporary file and adds its name to Errors at the report-file level. A file that cannot be
+// written raises, and neither the name nor the file is left.
 void AddReportFile(const std::string& Text, host::IErrorInfo& Errors);
 
 struct THandOverCheck {

@@ -180,12 +180,8 @@ TEST_F(FilesTest, AtomicWriteFailingMidwayKeepsTheOldFile) {
 // What a user without write permission gets, whoever runs the tests: a privileged run does it as "nobody".
 constexpr int NotWritten = 0, Written = 1, NoOtherUser = 2;
 
-int WriteAsUnprivilegedUser(const std::string& path, std::string& message) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return NoOtherUser;
-    int code = zovtest::RunInChild([&] {
-        close(pipeEnds[0]);
+zovtest::TChildAnswer WriteAsUnprivilegedUser(const std::string& path) {
+    return zovtest::RunInChild([&](std::string& said) {
         const uid_t nobody = 65534;
         if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
             return NoOtherUser;
@@ -193,16 +189,10 @@ int WriteAsUnprivilegedUser(const std::string& path, std::string& message) {
             rtl::AtomicWriteFile(path, "new");
             return Written;
         } catch (const rtl::EFCreateError& e) {
-            (void)!write(pipeEnds[1], e.Message().data(), e.Message().size());
+            said = e.Message();
             return NotWritten;
         }
     });
-    close(pipeEnds[1]);
-    char buffer[512];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, static_cast<std::size_t>(n));
-    close(pipeEnds[0]);
-    return code;
 }
 
 TEST_F(FilesTest, AtomicWriteRefusesAFileTheUserMayNotWrite) {
@@ -210,12 +200,11 @@ TEST_F(FilesTest, AtomicWriteRefusesAFileTheUserMayNotWrite) {
     ASSERT_EQ(chmod(Path("ro.txt").c_str(), 0444), 0);
     // The folder lets anybody make files: only the file's own permission stands in the way.
     ASSERT_EQ(chmod(Dir().c_str(), 0777), 0);
-    std::string message;
-    int answer = WriteAsUnprivilegedUser(Path("ro.txt"), message);
-    if (answer == NoOtherUser)
+    const zovtest::TChildAnswer answer = WriteAsUnprivilegedUser(Path("ro.txt"));
+    if (answer.Code == NoOtherUser)
         GTEST_SKIP() << "no unprivileged user to write as";
-    EXPECT_EQ(answer, NotWritten);
-    EXPECT_EQ(message, "Cannot create file \"" + Path("ro.txt") + "\". Permission denied");
+    EXPECT_EQ(answer.Code, NotWritten);
+    EXPECT_EQ(answer.Said, "Cannot create file \"" + Path("ro.txt") + "\". Permission denied");
     EXPECT_EQ(Slurp(Path("ro.txt")), "kept");
     struct stat st {};
     ASSERT_EQ(stat(Path("ro.txt").c_str(), &st), 0);
@@ -286,12 +275,12 @@ TEST_F(FilesTest, AtomicWriteInterruptedBeforeTheRenameKeepsTheOldFile) {
     fs::create_directory(Path("real"));
     Spit(Path("real/data.txt"), "old content");
     fs::create_symlink("real/data.txt", Path("link"));
-    int code = zovtest::RunInChild([&] {
+    const zovtest::TChildAnswer answer = zovtest::RunInChild([&](std::string&) {
         rtl::detail::BeforeAtomicRename = [](const std::string&, const std::string&) { zovtest::CrashHere(); };
         rtl::AtomicWriteFile(Path("link"), "new content");
         return 0;
     });
-    ASSERT_EQ(code, zovtest::ChildCrashed);
+    ASSERT_EQ(answer.Code, zovtest::ChildCrashed);
     EXPECT_EQ(Slurp(Path("real/data.txt")), "old content");
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(Path("real")))

@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <string>
 
 namespace zovtest {
 
@@ -20,27 +22,57 @@ inline constexpr int ChildRaised = 120;            // the body let an exception 
 inline constexpr int ChildNoFork = -1;             // no child could be made
 inline constexpr int ChildCrashed = 128 + SIGKILL; // the body was killed where a crash would be (CrashHere)
 
-// Runs body in a child process and answers its exit code (the body's answer), 128 + the signal when a signal
-// killed it, ChildNoFork when there is no child.
-inline int RunInChild(const std::function<int()>& body) {
+struct TChildAnswer {
+    int Code;         // the body's answer; 128 + the signal when one killed the child; ChildNoFork
+    std::string Said; // what the body put in its text (an error message, say), for the parent's assertions
+};
+
+// Runs body in a child process; what it answers and what it put in its text come back to the parent.
+inline TChildAnswer RunInChild(const std::function<int(std::string& said)>& body) {
+    int ends[2];
+    if (pipe(ends) != 0)
+        return {ChildNoFork, {}};
     std::fflush(nullptr);
     const pid_t pid = fork();
-    if (pid < 0)
-        return ChildNoFork;
+    if (pid < 0) {
+        close(ends[0]);
+        close(ends[1]);
+        return {ChildNoFork, {}};
+    }
     if (pid == 0) {
+        close(ends[0]);
         int code = ChildRaised;
+        std::string said;
         try {
-            code = body();
+            code = body(said);
+        } catch (const std::exception& e) {
+            said = e.what();
         } catch (...) {
+        }
+        for (std::size_t done = 0; done < said.size();) {
+            const ssize_t n = write(ends[1], said.data() + done, said.size() - done);
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
         }
         _exit(code);
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
+    close(ends[1]);
+    TChildAnswer answer{ChildNoFork, {}};
+    char buffer[4096];
+    for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        answer.Said.append(buffer, static_cast<std::size_t>(n));
     }
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return WEXITSTATUS(status);
+    close(ends[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    answer.Code = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    return answer;
 }
 
 // In a child: files can grow to bytes and no further; a write beyond fails with EFBIG, as on a full disk,
