@@ -70,7 +70,7 @@ TEST_F(HostDatabaseFileTest, AFullDiskLeavesTheFileAsItWasAndTheNextTransactionS
     const zovtest::TChildAnswer failed = zovtest::RunInChild([&](std::string& said) {
         host::THostDatabase db(File);
         if (!zovtest::LimitFileSize(static_cast<rlim_t>(rtl::FileSize(File)) + 4096))
-            return zovtest::ChildNoFork;
+            return zovtest::ChildSetUpFailed;
         try {
             db.Transaction([&] { InsertMany(db); });
             return 0;
@@ -86,14 +86,14 @@ TEST_F(HostDatabaseFileTest, AFullDiskLeavesTheFileAsItWasAndTheNextTransactionS
     const zovtest::TChildAnswer retried = zovtest::RunInChild([&](std::string& said) {
         host::THostDatabase db(File);
         if (!zovtest::LimitFileSize(static_cast<rlim_t>(rtl::FileSize(File)) + 4096))
-            return zovtest::ChildNoFork;
+            return zovtest::ChildSetUpFailed;
         try {
             db.Transaction([&] { InsertMany(db); });
         } catch (const host::EHostDatabaseError& e) {
             said = e.Message();
         }
         if (!zovtest::LiftFileSizeLimit())
-            return zovtest::ChildNoFork;
+            return zovtest::ChildSetUpFailed;
         db.Transaction([&] { db.Exec("INSERT INTO income (name, amount) VALUES ('李芳', '6000.00')"); });
         return static_cast<int>(Rows(db));
     });

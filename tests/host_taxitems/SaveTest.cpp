@@ -186,7 +186,7 @@ TEST_F(TaxItemSave, AFullDiskFailsTheSaveAndLeavesTheDatabaseFileAsItWas) {
         for (int i = 0; i < 300; ++i)
             list->AddTaxItem(Calculated(Wages.get(), "李四", std::to_string(100 + i).c_str(), "8000").get());
         if (!zovtest::LimitFileSize(static_cast<rlim_t>(rtl::FileSize(file))))
-            return zovtest::ChildNoFork;
+            return zovtest::ChildSetUpFailed;
         const int32_t saved = Save(Wages.get(), list.get(), "SAVETYPE=INSERT;");
         said = ManagerError(Wages.get())->GetAllText();
         return saved == -1 && ManagerError(Wages.get())->GetLevel() == host::ERROR_LEVEL_DATABASE ? 1 : 0;

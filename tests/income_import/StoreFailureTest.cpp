@@ -40,7 +40,7 @@ protected:
         const auto limit = static_cast<rlim_t>(rtl::FileSize(file));
         return zovtest::RunInChild([&](std::string& said) {
             if (!zovtest::LimitFileSize(limit))
-                return zovtest::ChildNoFork;
+                return zovtest::ChildSetUpFailed;
             return save(said);
         });
     }
@@ -201,7 +201,7 @@ TEST_F(StoreFailureTest, AReportThatDoesNotFitIsAFailureAndLeavesNoFile) {
     errors->Clear();
     const zovtest::TChildAnswer answer = zovtest::RunInChild([&](std::string& said) {
         if (!zovtest::LimitFileSize(1024))
-            return zovtest::ChildNoFork;
+            return zovtest::ChildSetUpFailed;
         try {
             zov::AddReportFile(std::string(4096, 'x'), *errors);
         } catch (const rtl::EFCreateError& e) {

@@ -21,6 +21,7 @@ namespace zovtest {
 inline constexpr int ChildRaised = 120;            // the body let an exception escape
 inline constexpr int ChildNoFork = -1;             // no child could be made
 inline constexpr int ChildCrashed = 128 + SIGKILL; // the body was killed where a crash would be (CrashHere)
+inline constexpr int ChildSetUpFailed = 122;       // the body could not bring about its failure (a file limit)
 
 struct TChildAnswer {
     int Code;         // the body's answer; 128 + the signal when one killed the child; ChildNoFork
