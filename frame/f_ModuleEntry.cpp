@@ -5,12 +5,27 @@
 
 namespace {
 
+// At dlclose the loader runs DllDetach first and destroys the module's static objects after it; at process exit
+// the run-time destroys them first (the unit lists, the format settings, the tools' state) and runs DllDetach
+// after. The finalisation needs those objects, and at exit the host's objects are going too, so it runs at
+// dlclose only: a process that ends with the module loaded leaves the rest to the system.
+bool StaticsDestroyed = false;
+
+struct TStaticsSentinel {
+    TStaticsSentinel() = default;
+    TStaticsSentinel(const TStaticsSentinel&) = delete;
+    TStaticsSentinel& operator=(const TStaticsSentinel&) = delete;
+    ~TStaticsSentinel() { StaticsDestroyed = true; }
+};
+const TStaticsSentinel Sentinel;
+
 __attribute__((constructor)) void DllEntry() {
     zov::InitializeModuleUnits();
 }
 
 __attribute__((destructor)) void DllDetach() {
-    zov::FinalizeModuleUnits();
+    if (!StaticsDestroyed)
+        zov::FinalizeModuleUnits();
 }
 
 } // namespace

@@ -1,6 +1,12 @@
 #include "host/Debugger.h"
 
-#include <fstream>
+#include "platform/rtl/Files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <string_view>
+#include <unistd.h>
 
 namespace host {
 
@@ -19,6 +25,27 @@ const char* KindTag(TLogKind kind) {
         return "TRACE";
     }
     return "";
+}
+
+// Appends line to the file; 0, or the errno of the open, write or close that failed.
+int AppendLine(const std::filesystem::path& file, std::string_view line) {
+    const int fd = open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    int err = 0;
+    while (!line.empty()) {
+        const ssize_t n = write(fd, line.data(), line.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            err = errno;
+            break;
+        }
+        line.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (close(fd) != 0 && err == 0)
+        err = errno;
+    return err;
 }
 } // namespace
 
@@ -71,9 +98,15 @@ void TDebugger::ClearLines() {
 void TDebugger::Add(TLogKind kind, std::string msg, std::string extra, int32_t level) {
     std::lock_guard lock(FLock);
     if (!FLogFile.empty()) {
-        // A log only grows: each line is appended and flushed, so a crash loses at most the line being written.
-        std::ofstream out(FLogFile, std::ios::app | std::ios::binary);
-        out << KindTag(kind) << '\t' << level << '\t' << msg << '\t' << extra << '\n';
+        // A log only grows: each line goes to the system at once, so a crash loses at most the line being written.
+        const std::string line =
+            std::string(KindTag(kind)) + '\t' + std::to_string(level) + '\t' + msg + '\t' + extra + '\n';
+        const int err = AppendLine(FLogFile, line);
+        // The lines stay in memory; the user is told once that the file no longer takes them, not at every line.
+        if (err != 0 && !FLogFailed) {
+            FLogFailed = true;
+            std::fprintf(stderr, "调试日志写入失败：%s（%s）\n", FLogFile.c_str(), rtl::SysErrorMessage(err).c_str());
+        }
     }
     FLines.push_back({kind, std::move(msg), std::move(extra), level});
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The stand-in host's debugger: every line is kept in memory for tests and, when the service library was started
-// with a log file, appended to it.
+// with a log file, appended to it. A file that takes no more lines (a full disk) is reported once on stderr.
 
 #include "host/RecordOrder.h"
 #include "platform/hostapi/Debugger.h"
@@ -47,6 +47,7 @@ private:
     bool FEnabled = true;
     std::vector<TLogLine> FLines;
     std::filesystem::path FLogFile;
+    bool FLogFailed = false;
 };
 
 } // namespace host

@@ -112,19 +112,27 @@ std::optional<TDBValue> THostDatabase::QueryValue(const std::string& sql, const 
 
 void THostDatabase::Transaction(const std::function<void()>& work) {
     // Nested calls join the outer transaction through a savepoint, so an inner failure undoes only its own part.
+    const bool outermost = sqlite3_get_autocommit(FDb) != 0;
     const std::string name = "sp" + std::to_string(FTransactionDepth);
     Exec("SAVEPOINT " + name);
     ++FTransactionDepth;
     try {
         work();
+        Exec("RELEASE " + name);
     } catch (...) {
         --FTransactionDepth;
-        Exec("ROLLBACK TO " + name);
-        Exec("RELEASE " + name);
+        if (outermost) {
+            // Also when the commit itself failed (a full disk): left open, the transaction would take in every
+            // later statement and none would be saved. SQLite may have rolled it back already.
+            if (sqlite3_get_autocommit(FDb) == 0)
+                sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            Exec("ROLLBACK TO " + name);
+            Exec("RELEASE " + name);
+        }
         throw;
     }
     --FTransactionDepth;
-    Exec("RELEASE " + name);
 }
 
 int64_t THostDatabase::LastInsertRowId() const {

@@ -112,7 +112,8 @@ int32_t TSLBImportManager::SaveData(host::IProgressView* progress) {
         std::vector<std::string> names;
         for (int32_t f = 0; f < record->FieldCount(); ++f)
             names.push_back(record->FieldName(f));
-        std::string text = DataFileLine(names) + "\r\n";
+        std::string text(rtl::Utf8Bom);
+        text += DataFileLine(names) + "\r\n";
         for (int32_t i = 0; i < count; ++i) {
             view->SetStep(i);
             view->ProcessMessages();

@@ -5,6 +5,9 @@
 // A value that the bare form cannot carry (a "|", a quotation mark, a line break, leading blanks, or the text NULL
 // itself) is written between double quotation marks with its own double marks doubled, so that a remark never
 // shifts the money fields after it. Files without such values read as they always did.
+//
+// The file is UTF-8 and starts with a byte-order mark, so that its load never guesses the encoding; a file
+// without the mark is read as UTF-8 when it is valid UTF-8 and as GBK (older files) otherwise.
 
 #include <string>
 #include <string_view>

@@ -5,6 +5,8 @@
 #include "frame/f_ServiceAccess.h"
 #include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/UIService.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 
 namespace zov {
@@ -24,7 +26,13 @@ std::string ReportHeading(const std::string& Title, int32_t RuleWidth) {
 
 void AddReportFile(const std::string& Text, host::IErrorInfo& Errors) {
     const std::string fileName = RequireBaseFuncs()->GetTempFileName(".~tmp");
-    SaveStringToFile(Text, fileName);
+    try {
+        SaveStringToFile(std::string(rtl::Utf8Bom) + Text, fileName);
+    } catch (const rtl::Exception&) {
+        // Nobody learns the name, so nobody would delete the host's empty file.
+        rtl::DeleteFile(fileName);
+        throw;
+    }
     Errors.Add(host::ERROR_LEVEL_REPORT_FILE, fileName);
 }
 

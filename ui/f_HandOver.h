@@ -2,8 +2,8 @@
 // The hand-over of income records to the host's withholding records (income import, reverse calculator, bonus
 // planning): the check of the records before they are saved, and the report files the screens show.
 //
-// A report file is UTF-8, written to one of the host's temporary names and named in the error collector at the
-// report-file level; the screen shows it and deletes it.
+// A report file is UTF-8 with a byte-order mark (the viewer need not guess), written to one of the host's temporary
+// names and named in the error collector at the report-file level; the screen shows it and deletes it.
 
 #include "platform/hostapi/ErrorInfo.h"
 #include "platform/hostapi/ProgressView.h"
@@ -22,7 +22,8 @@ rtl::IPtr<host::ITaxItems> NewTaxItems(host::ITaxItemManager& Manager);
 
 // The opening of a report: the title between two rules of RuleWidth '=', each on its own line.
 std::string ReportHeading(const std::string& Title, int32_t RuleWidth = 51);
-// Writes Text to a new temporary file and adds its name to Errors at the report-file level.
+// Writes Text to a new temporary file and adds its name to Errors at the report-file level. A file that cannot be
+// written raises, and neither the name nor the file is left.
 void AddReportFile(const std::string& Text, host::IErrorInfo& Errors);
 
 struct THandOverCheck {

@@ -26,6 +26,10 @@ bool IsValidUtf8(std::string_view s);
 // nothing (answers false).
 bool AppendUtf8(std::string& s, uint32_t codePoint);
 
+// The UTF-8 byte-order mark. The module's UTF-8 text files start with it, so that a reader never has to guess
+// their encoding from their bytes (a stray byte would make the whole file read as GBK).
+inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
 // Text of a user's file as UTF-8: a UTF-8 byte-order mark is skipped, a UTF-16 (LE or BE) mark converts from
 // UTF-16; without a mark the bytes are taken as UTF-8 when they are well-formed UTF-8 and as GBK otherwise.
 std::string DecodeTextFile(std::string_view bytes);

@@ -65,6 +65,27 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// The file that writing to path reaches: symbolic links are followed, relative ones from their own folder, to a
+// name that is not a link (and may not exist yet: a dangling link creates its target). err is ELOOP for a cycle.
+std::string FinalLinkTarget(std::string path, int& err) {
+    // The system's own limit of links in one lookup.
+    constexpr int maxLinks = 40;
+    for (int hops = 0; hops <= maxLinks; ++hops) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::error_code ec;
+        fs::path link = fs::read_symlink(fs::path(path), ec);
+        if (ec) {
+            err = ec.value();
+            return path;
+        }
+        path = link.is_absolute() ? link.string() : (fs::path(path).parent_path() / link).string();
+    }
+    err = ELOOP;
+    return path;
+}
+
 void SyncFolder(const std::string& dir) {
     int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -75,6 +96,10 @@ void SyncFolder(const std::string& dir) {
 }
 
 } // namespace
+
+namespace detail {
+void (*BeforeAtomicRename)(const std::string& tempName, const std::string& target) = nullptr;
+} // namespace detail
 
 std::string ToNativePath(std::string_view path) {
     std::string result(path);
@@ -241,19 +266,29 @@ std::string ReadFileBytes(std::string_view fileName) {
 }
 
 void AtomicWriteFile(std::string_view fileName, std::string_view bytes) {
-    std::string target = ToNativePath(fileName);
-    std::string name = ExtractFileName(target);
-    if (name.empty())
-        RaiseCreateError(target, SysErrorMessage(target.empty() ? ENOENT : EISDIR));
+    const std::string given = ToNativePath(fileName);
+    if (ExtractFileName(given).empty())
+        RaiseCreateError(given, SysErrorMessage(given.empty() ? ENOENT : EISDIR));
+    // The rename replaces the link's final target, not the link; the temporary file lives beside that target so
+    // that the rename stays on one file system.
+    int linkError = 0;
+    const std::string target = FinalLinkTarget(given, linkError);
+    if (linkError != 0)
+        RaiseCreateError(given, SysErrorMessage(linkError));
+    const std::string name = ExtractFileName(target);
     // A bare name lives in the current folder.
-    std::string dir = target.find('/') == std::string::npos ? std::string(".") : ExtractFileDir(target);
+    const std::string dir = target.find('/') == std::string::npos ? std::string(".") : ExtractFileDir(target);
     if (detail::FileWriteDenied(target))
-        RaiseCreateError(target, detail::kSharingViolation);
+        RaiseCreateError(given, detail::kSharingViolation);
 
     struct stat existing {};
-    bool hasExisting = stat(target.c_str(), &existing) == 0;
+    const bool hasExisting = stat(target.c_str(), &existing) == 0;
     if (hasExisting && S_ISDIR(existing.st_mode))
-        RaiseCreateError(target, SysErrorMessage(EISDIR));
+        RaiseCreateError(given, SysErrorMessage(EISDIR));
+    // The rename would replace a file that opening it for writing would refuse; the effective ids decide, as
+    // they do for that open (a privileged user writes a read-only file).
+    if (hasExisting && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        RaiseCreateError(given, SysErrorMessage(errno));
 
     std::string temp;
     int fd = -1;
@@ -264,7 +299,7 @@ void AtomicWriteFile(std::string_view fileName, std::string_view bytes) {
             break;
     }
     if (fd < 0)
-        RaiseCreateError(target, SysErrorMessage(errno));
+        RaiseCreateError(given, SysErrorMessage(errno));
 
     int err = 0;
     if (hasExisting && fchmod(fd, existing.st_mode & 07777) != 0)
@@ -275,11 +310,13 @@ void AtomicWriteFile(std::string_view fileName, std::string_view bytes) {
         err = errno;
     if (close(fd) != 0 && err == 0)
         err = errno;
+    if (err == 0 && detail::BeforeAtomicRename)
+        detail::BeforeAtomicRename(temp, target);
     if (err == 0 && rename(temp.c_str(), target.c_str()) != 0)
         err = errno;
     if (err != 0) {
         unlink(temp.c_str());
-        RaiseCreateError(target, SysErrorMessage(err));
+        RaiseCreateError(given, SysErrorMessage(err));
     }
     SyncFolder(dir);
 }

@@ -53,9 +53,17 @@ std::string SysErrorMessage(int errorCode);
 std::string ReadFileBytes(std::string_view fileName);
 
 // Writes bytes to a temporary name in the target's folder, flushes it to disk, renames it over fileName and
-// flushes the folder. On failure (missing or read-only folder, full disk, the file held open by a reader that
-// denies writing) raises EFCreateError "Cannot create file \"%s\". %s" and leaves no temporary file behind. An
-// existing file keeps its permissions.
+// flushes the folder. A symbolic link is written through: it stays a link, and its final target (created when the
+// link dangles) gets the bytes. On failure (missing or read-only folder, a file this user may not write, full
+// disk, the file held open by a reader that denies writing) raises EFCreateError "Cannot create file \"%s\". %s"
+// naming fileName, and leaves the old file as it was and no temporary file behind. An existing file keeps its
+// permissions.
 void AtomicWriteFile(std::string_view fileName, std::string_view bytes);
+
+namespace detail {
+// The tests' seam: when set, AtomicWriteFile calls it with the temporary file written and flushed, just before
+// the rename, so that a test can end the process where a crash would leave the temporary file. Unset otherwise.
+extern void (*BeforeAtomicRename)(const std::string& tempName, const std::string& target);
+} // namespace detail
 
 } // namespace rtl

@@ -5,8 +5,15 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -99,6 +106,49 @@ TEST_F(LoadedModule, UnloadLeavesNoClearOnFreeRegistrations) {
     Export<TGetServiceClass>("GetServiceClass_50F165E61988")("Foo", err);
     Unload();
     EXPECT_EQ(factory->ClearOnFreeCount(), 0u);
+}
+
+// A host that ends its process with the module still loaded: the run-time has destroyed the module's static
+// objects by the time the loader runs the module's unload, which must then touch none of them. The test runs
+// itself again as a child that loads the module and exits: under valgrind, or directly in a sanitizer build.
+constexpr const char* ExitChildVariable = "ZOV_MODULE_EXIT_CHILD";
+
+TEST(ModuleExit, AProcessEndingWithTheModuleLoadedTouchesNoDestroyedObject) {
+    if (std::getenv(ExitChildVariable)) {
+        host::StartServiceLibrary();
+        void* module = dlopen(ModulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module)
+            std::_Exit(3);
+        reinterpret_cast<TServicesInit>(dlsym(module, "ServicesInit_50F165E61988"))("A=1;SERVICEDLL=/h/s.so");
+        std::string err;
+        reinterpret_cast<TGetServiceClass>(dlsym(module, "GetServiceClass_50F165E61988"))("Foo", err);
+        std::exit(0);
+    }
+    // The program's own path: "/proc/self/exe" would name valgrind in the child.
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string(), filter = "--gtest_filter=ModuleExit.*";
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<std::string> args = {self, filter};
+#else
+    std::vector<std::string> args = {"valgrind", "-q", "--error-exitcode=99", "--leak-check=no", self, filter};
+#endif
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {std::string(ExitChildVariable) + "=1"};
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+        GTEST_SKIP() << "valgrind is not installed; a sanitizer build runs this test without it";
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the module's unload touched what the run-time had destroyed (see above)";
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "host/Debugger.h"
 #include "host/ServiceClasses.h"
 #include "host/ServiceLibrary.h"
 #include "host/ServiceObject.h"
@@ -167,6 +168,30 @@ TEST(Debugger, KeepsLinesInMemoryAndAppendsThemToItsFile) {
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "ENTER\t0\tOp\t\nLOGW\t0\t[Op]失败\t\nLOG\t2\t\t\n");
     std::filesystem::remove(file);
+}
+
+// A log file that takes no more lines: every line is still kept, and the failure is told once, not per line.
+TEST(Debugger, AFileThatTakesNoMoreLinesIsReportedOnce) {
+    const std::string missing =
+        (std::filesystem::temp_directory_path() / ("zov_no_folder_" + std::to_string(::getpid())) / "host.log")
+            .string();
+    struct Case {
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {"/dev/full", "No space left on device"},
+        {missing, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        auto debugger = rtl::MakeIntf<host::TDebugger>(c.file);
+        testing::internal::CaptureStderr();
+        debugger->WriteLogW("第一行", "", 0);
+        debugger->WriteLogW("第二行", "", 0);
+        debugger->Enter("Op", "");
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "调试日志写入失败：" + c.file + "（" + c.reason + "）\n") << c.file;
+        EXPECT_EQ(debugger->Lines().size(), 3u) << c.file;
+    }
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "host/taxitems/TaxItemStore.h"
+#include "platform/rtl/Files.h"
 #include "tests/host_taxitems/TaxItemsTesting.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -158,6 +161,42 @@ TEST_F(TaxItemSave, QueriesSelectByPeriodCodeAndPerson) {
     EXPECT_EQ(Query(Wages.get(), "0101", "", "", "1")->GetCount(), 2);
     EXPECT_EQ(Query(Wages.get(), "0401", "", "")->GetCount(), 0);
     EXPECT_EQ(Query(Bonus.get(), "", "", "")->GetCount(), 0);
+}
+
+// A real full disk under a database file: the save answers -1 with the database's reason and the file is as it
+// was, byte for byte.
+TEST_F(TaxItemSave, AFullDiskFailsTheSaveAndLeavesTheDatabaseFileAsItWas) {
+    const rtltest::TTempDir folder("taxitemsave");
+    const std::string file = folder.Path("host.db");
+    Db = std::make_shared<host::THostDatabase>(file);
+    host::SetCurrentHostDatabase(Db);
+    ASSERT_EQ(
+        Save(Wages.get(), List(Wages.get(), {Calculated(Wages.get(), "张三", "1", "10000")}).get(), "SAVETYPE=INSERT;"),
+        0);
+    TakeReport(Wages.get());
+    // The child opens the file afresh; no connection crosses the fork.
+    host::SetCurrentHostDatabase(nullptr);
+    Db.reset();
+    const std::string before = rtl::ReadFileBytes(file);
+
+    const zovtest::TChildAnswer answer = zovtest::RunInChild([&](std::string& said) {
+        host::SetCurrentHostDatabase(std::make_shared<host::THostDatabase>(file));
+        rtl::IPtr<host::ITaxItems> list;
+        Wages->NewItems(list);
+        for (int i = 0; i < 300; ++i)
+            list->AddTaxItem(Calculated(Wages.get(), "李四", std::to_string(100 + i).c_str(), "8000").get());
+        if (!zovtest::LimitFileSize(static_cast<rlim_t>(rtl::FileSize(file))))
+            return zovtest::ChildSetUpFailed;
+        const int32_t saved = Save(Wages.get(), list.get(), "SAVETYPE=INSERT;");
+        said = ManagerError(Wages.get())->GetAllText();
+        return saved == -1 && ManagerError(Wages.get())->GetLevel() == host::ERROR_LEVEL_DATABASE ? 1 : 0;
+    });
+    EXPECT_EQ(answer.Code, 1) << answer.Said;
+    EXPECT_EQ(answer.Said.find("新增"), std::string::npos) << answer.Said;
+    EXPECT_EQ(rtl::ReadFileBytes(file), before);
+    Db = std::make_shared<host::THostDatabase>(file);
+    host::SetCurrentHostDatabase(Db);
+    EXPECT_EQ(StoredRows(), 1);
 }
 
 } // namespace

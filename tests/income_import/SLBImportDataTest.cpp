@@ -87,7 +87,7 @@ protected:
         engine->GetErrorInfo(errors);
         return errors->GetAllText();
     }
-    std::string FileText() { return rtl::ReadFileBytes(Engine->DataFileName()); }
+    std::string FileText() { return rtl::DecodeTextFile(rtl::ReadFileBytes(Engine->DataFileName())); }
 };
 
 TEST_F(DataFileTest, RecordsComeBackWithChineseTextAndMoneyToTheFen) {
@@ -212,6 +212,24 @@ TEST_F(DataFileTest, DamagedFiles) {
     EXPECT_EQ(wage->GetXM(), "王伟");
     EXPECT_EQ(wage->GetValueByName("SRE_CJ"), "0.00");
     EXPECT_EQ(wage->GetYLBX(), rtl::Currency::FromRaw(3005000));
+}
+
+// One broken cell once made the next load take the whole file for GBK (王伟 came back as 鐜嬩紵): the file says
+// that it is UTF-8, so a replacement character, or a byte that is no UTF-8 at all, garbles nothing else.
+TEST_F(DataFileTest, AMarkedFileKeepsChineseNamesBesideABrokenCell) {
+    Add({{"XM", "王伟"}, {"ZZHM", ID1}, {"BZ", "坏\xEF\xBF\xBD字"}});
+    Add({{"XM", "李芳"}, {"ZZHM", ID2}, {"BZ", "原始\xFF字节"}});
+    ASSERT_EQ(Engine->SaveData(nullptr), 0) << Messages();
+    EXPECT_TRUE(rtl::ReadFileBytes(Engine->DataFileName()).starts_with(rtl::Utf8Bom));
+    IPtr<zov::TZCGZXJSLBImportManager> again = Reopen();
+    ASSERT_EQ(again->LoadData(nullptr), 0) << ErrorText(again);
+    ASSERT_EQ(Count(again), 2);
+    EXPECT_EQ(At(again, 0)->GetValueByName("XM"), "王伟");
+    EXPECT_EQ(At(again, 0)->GetValueByName("BZ"), "坏\xEF\xBF\xBD字");
+    EXPECT_EQ(At(again, 1)->GetValueByName("XM"), "李芳");
+    // The broken byte becomes the code page's '?', as every malformed sequence does.
+    EXPECT_EQ(At(again, 1)->GetValueByName("BZ"), "原始?字节");
+    EXPECT_EQ(At(again, 1)->GetValueByName("ZZHM"), ID2);
 }
 
 TEST_F(DataFileTest, ReadsAFileInTheOlderCodePage) {

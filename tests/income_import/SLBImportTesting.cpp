@@ -1,4 +1,5 @@
 #include "tests/income_import/SLBImportTesting.h"
+#include "platform/rtl/Encoding.h"
 
 #include "frame/f_BusinessObject.h"
 #include "frame/f_FormatSettings.h"
@@ -107,7 +108,7 @@ std::string ImportEngineTest::LastReport() {
     if (errors->GetLevel() != host::ERROR_LEVEL_REPORT_FILE)
         return {};
     LastReportPath = errors->GetText();
-    return zov::LoadStringFromFile(LastReportPath);
+    return rtl::DecodeTextFile(zov::LoadStringFromFile(LastReportPath));
 }
 
 std::string ImportEngineTest::Messages() {

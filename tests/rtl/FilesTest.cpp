@@ -1,8 +1,10 @@
 #include "platform/rtl/Files.h"
 
 #include "tests/rtl/RtlTesting.h"
+#include "tests/support/ChildProcess.h"
 
 #include <csignal>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -173,6 +175,124 @@ TEST_F(FilesTest, AtomicWriteFailingMidwayKeepsTheOldFile) {
     EXPECT_TRUE(raised);
     EXPECT_EQ(Slurp(Path("out.txt")), "old content");
     EXPECT_EQ(EntryCount(), 1u);
+}
+
+// What a user without write permission gets, whoever runs the tests: a privileged run does it as "nobody".
+constexpr int NotWritten = 0, Written = 1, NoOtherUser = 2;
+
+zovtest::TChildAnswer WriteAsUnprivilegedUser(const std::string& path) {
+    return zovtest::RunInChild([&](std::string& said) {
+        const uid_t nobody = 65534;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+            return NoOtherUser;
+        try {
+            rtl::AtomicWriteFile(path, "new");
+            return Written;
+        } catch (const rtl::EFCreateError& e) {
+            said = e.Message();
+            return NotWritten;
+        }
+    });
+}
+
+TEST_F(FilesTest, AtomicWriteRefusesAFileTheUserMayNotWrite) {
+    Spit(Path("ro.txt"), "kept");
+    ASSERT_EQ(chmod(Path("ro.txt").c_str(), 0444), 0);
+    // The folder lets anybody make files: only the file's own permission stands in the way.
+    ASSERT_EQ(chmod(Dir().c_str(), 0777), 0);
+    const zovtest::TChildAnswer answer = WriteAsUnprivilegedUser(Path("ro.txt"));
+    if (answer.Code == NoOtherUser)
+        GTEST_SKIP() << "no unprivileged user to write as";
+    EXPECT_EQ(answer.Code, NotWritten);
+    EXPECT_EQ(answer.Said, "Cannot create file \"" + Path("ro.txt") + "\". Permission denied");
+    EXPECT_EQ(Slurp(Path("ro.txt")), "kept");
+    struct stat st {};
+    ASSERT_EQ(stat(Path("ro.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(FilesTest, AtomicWriteOfAPrivilegedUserReplacesAReadOnlyFile) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a privileged user, who may write a read-only file";
+    Spit(Path("ro.txt"), "old");
+    ASSERT_EQ(chmod(Path("ro.txt").c_str(), 0444), 0);
+    rtl::AtomicWriteFile(Path("ro.txt"), "new");
+    EXPECT_EQ(Slurp(Path("ro.txt")), "new");
+    struct stat st {};
+    ASSERT_EQ(stat(Path("ro.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+TEST_F(FilesTest, AtomicWriteGoesThroughSymbolicLinks) {
+    namespace fs = std::filesystem;
+    fs::create_directory(Path("real"));
+    Spit(Path("real/data.txt"), "old");
+    ASSERT_EQ(chmod(Path("real/data.txt").c_str(), 0600), 0);
+    fs::create_directory(Path("links"));
+    struct Case {
+        const char* link;
+        const char* pointsTo;
+        const char* target;
+    } cases[] = {
+        {"links/relative", "../real/data.txt", "real/data.txt"},
+        {"links/absolute", "", "real/data.txt"},
+        {"links/chain", "relative", "real/data.txt"},
+        {"links/dangling", "../real/new.txt", "real/new.txt"},
+    };
+    for (const Case& c : cases)
+        fs::create_symlink(*c.pointsTo ? fs::path(c.pointsTo) : fs::path(Path("real/data.txt")), Path(c.link));
+    for (const Case& c : cases) {
+        const std::string bytes = std::string("through ") + c.link;
+        rtl::AtomicWriteFile(Path(c.link), bytes);
+        EXPECT_TRUE(fs::is_symlink(Path(c.link))) << c.link;
+        EXPECT_EQ(Slurp(Path(c.target)), bytes) << c.link;
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(Path("real/data.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path("real")), {}), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path("links")), {}), 4);
+
+    fs::create_symlink("loop2", Path("links/loop1"));
+    fs::create_symlink("loop1", Path("links/loop2"));
+    try {
+        rtl::AtomicWriteFile(Path("links/loop1"), "x");
+        ADD_FAILURE() << "a loop of links was written";
+    } catch (const rtl::EFCreateError& e) {
+        EXPECT_EQ(e.Message(), "Cannot create file \"" + Path("links/loop1") + "\". Too many levels of symbolic links");
+    }
+    fs::create_symlink("../missing/x.txt", Path("links/nofolder"));
+    EXPECT_THROW(rtl::AtomicWriteFile(Path("links/nofolder"), "x"), rtl::EFCreateError);
+    EXPECT_TRUE(fs::is_symlink(Path("links/nofolder")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path("links")), {}), 7);
+}
+
+// A crash between the write and the rename: the old file is whole, the temporary file lies beside the file it was
+// to replace (the link's target, not the link), and the next write succeeds.
+TEST_F(FilesTest, AtomicWriteInterruptedBeforeTheRenameKeepsTheOldFile) {
+    namespace fs = std::filesystem;
+    fs::create_directory(Path("real"));
+    Spit(Path("real/data.txt"), "old content");
+    fs::create_symlink("real/data.txt", Path("link"));
+    const zovtest::TChildAnswer answer = zovtest::RunInChild([&](std::string&) {
+        rtl::detail::BeforeAtomicRename = [](const std::string&, const std::string&) { zovtest::CrashHere(); };
+        rtl::AtomicWriteFile(Path("link"), "new content");
+        return 0;
+    });
+    ASSERT_EQ(answer.Code, zovtest::ChildCrashed);
+    EXPECT_EQ(Slurp(Path("real/data.txt")), "old content");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(Path("real")))
+        left.push_back(entry.path().filename().string());
+    ASSERT_EQ(left.size(), 2u);
+    const std::string temp = left[0] == "data.txt" ? left[1] : left[0];
+    EXPECT_EQ(temp.rfind(".data.txt.", 0), 0u) << temp;
+    EXPECT_EQ(Slurp(Path("real/" + temp)), "new content");
+
+    rtl::AtomicWriteFile(Path("link"), "newer content");
+    EXPECT_EQ(Slurp(Path("real/data.txt")), "newer content");
+    EXPECT_TRUE(fs::is_symlink(Path("link")));
 }
 
 } // namespace

@@ -84,9 +84,10 @@ protected:
             return "";
         EXPECT_THAT(errors->GetText(), testing::EndsWith(".~tmp"));
         const std::string bytes = rtl::ReadFileBytes(errors->GetText());
-        EXPECT_TRUE(rtl::IsValidUtf8(bytes) && bytes.find("导入信息") != std::string::npos)
-            << "the report is written in UTF-8";
-        return bytes;
+        EXPECT_TRUE(bytes.starts_with(rtl::Utf8Bom) && rtl::IsValidUtf8(bytes) &&
+                    bytes.find("导入信息") != std::string::npos)
+            << "the report is written in UTF-8 and says so";
+        return rtl::DecodeTextFile(bytes);
     }
 
     static std::string Text(TBhsfsqMgr& mgr, int32_t row, const char* code) {
