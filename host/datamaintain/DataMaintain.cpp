@@ -6,6 +6,7 @@
 #include "host/sysinfo/Installation.h"
 #include "host/taxitems/TaxItemStore.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 
@@ -186,7 +187,8 @@ void TDataClearAndRestore::Report(const std::string& text) {
     auto installation = CurrentInstallation();
     const std::string fileName =
         installation->Folder("temp") + "SJQL_" + rtl::FormatDateTime("yyyymmddhhnnsszzz", rtl::Now()) + ".txt";
-    rtl::AtomicWriteFile(fileName, text);
+    // Marked as UTF-8, so that whoever shows the report never guesses its encoding.
+    rtl::AtomicWriteFile(fileName, std::string(rtl::Utf8Bom) + text);
     FErrorInfo->Add(ERROR_LEVEL_REPORT_FILE, fileName);
 }
 

@@ -8,6 +8,7 @@
 #include "host/taxitems/TaxItemStore.h"
 #include "host/taxitems/TaxpayerLookup.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -47,7 +48,8 @@ std::string WriteReportFile(const std::string& text) {
         rtl::Format("TaxItemReport_%d_%d_%d.txt", {static_cast<int64_t>(getpid()), static_cast<int64_t>(++serial),
                                                    static_cast<int64_t>(rtl::Now() * rtl::MSecsPerDay)});
     const std::string path = (folder / name).string();
-    rtl::AtomicWriteFile(path, text);
+    // Marked as UTF-8, so that whoever shows the report never guesses its encoding.
+    rtl::AtomicWriteFile(path, std::string(rtl::Utf8Bom) + text);
     return path;
 }
 

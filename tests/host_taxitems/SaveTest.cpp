@@ -1,4 +1,5 @@
 #include "host/taxitems/TaxItemStore.h"
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "tests/host_taxitems/TaxItemsTesting.h"
 #include "tests/support/ChildProcess.h"
@@ -44,7 +45,10 @@ protected:
         s << in.rdbuf();
         in.close();
         std::filesystem::remove(error->GetText());
-        return s.str();
+        // The report says it is UTF-8, so that whoever shows it never guesses.
+        std::string text = s.str();
+        EXPECT_TRUE(text.starts_with(rtl::Utf8Bom));
+        return text.starts_with(rtl::Utf8Bom) ? text.substr(rtl::Utf8Bom.size()) : text;
     }
     int64_t StoredRows() {
         host::EnsureTaxItemTables(*Db);
