@@ -6,6 +6,7 @@
 #include "frame/f_Log.h"
 #include "frame/f_ServiceFactory.h"
 #include "income_import/f_Expression.h"
+#include "income_import/f_SLBFileTitles.h"
 #include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/UIService.h"
 #include "platform/rtl/Currency.h"
@@ -14,6 +15,7 @@
 #include "platform/rtl/Strings.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace zov {
@@ -301,10 +303,20 @@ int32_t TSLBImportManager::ImportFromExcel(host::IProgressView* progress) {
 
 // One import's row loop: the open workbooks, the key index and what the rows gave.
 struct TSLBImportManager::TImportRun {
+    // A record the import made or changed, held back from Items until the import succeeds.
+    struct TStaged {
+        IPtr<host::ITaxItem> Target; // the record of Items that takes Record's values; nothing for a new record
+        IPtr<host::ITaxItem> Record;
+        bool Faulty = false; // the host's check refused it, for the fields in FieldCodes
+        std::string FieldCodes = {};
+    };
+
     IPtr<host::IExcelService> Service1, Service2;
     IPtr<host::IFileCells> Cells1, Cells2;
     IPtr<host::INamedStringList> Keys1, Keys2;
-    IPtr<host::INamedInterfaceList> Records;
+    IPtr<host::INamedInterfaceList> Records; // the records of Items by key
+    std::vector<TStaged> Staged;             // in the order the rows first gave them
+    std::unordered_map<std::string, std::size_t> StagedKeys;
     std::string Report;
     int32_t MarkColumn = 0;
     bool Marked = false;
@@ -318,6 +330,11 @@ struct TSLBImportManager::TImportRun {
         Cells1->SetCellText(MarkColumn, row, reason);
         Cells1->SetCellColor(MarkColumn, row, MarkColor);
         Marked = true;
+    }
+    std::size_t Stage(const std::string& key, const IPtr<host::ITaxItem>& target, const IPtr<host::ITaxItem>& record) {
+        StagedKeys.emplace(key, Staged.size());
+        Staged.push_back({target, record});
+        return Staged.size() - 1;
     }
     void Fail(int32_t row, const std::string& reason) {
         Report += rtl::Format("读取第%d条数据失败，原因:%s", {row + 1, reason}) + CRLF;
@@ -343,10 +360,13 @@ int32_t TSLBImportManager::DoImportFromExcel(host::IProgressView* view) {
         if (item)
             run.Records->Add(RecordKey(item.get()), item);
     }
-    if (ExpressConvertToEquation() != 0 || !ReadToCells(run.Service1, run.Service2))
+    if (!ReadToCells(run.Service1, run.Service2))
         return -1;
     run.Cells1 = run.Service1->GetActiveSheet()->GetCells();
     run.Cells2 = run.Service2->GetActiveSheet()->GetCells();
+    // The files may have been saved again since the title check: the references follow the workbooks read now.
+    if (!MatchOpenedFiles(run.Cells1.get(), run.Cells2.get()) || ExpressConvertToEquation() != 0)
+        return -1;
     run.MarkColumn = run.Cells1->ColCount();
     bool twoFiles = FRules->GetFiles()->GetCount() > 1;
 
@@ -420,40 +440,16 @@ int32_t TSLBImportManager::DoImportFromExcel(host::IProgressView* view) {
             continue;
         }
 
-        std::string key = RecordKey(record.get());
-        IPtr<host::ITaxItem> existing;
-        rtl::Supports<host::ITaxItem>(run.Records->Find(key), &existing);
-        if (!existing) {
-            run.Records->Add(key, record);
-            FItems->AddTaxItem(record.get());
-            ++run.Added;
-        } else {
-            int32_t mode = FRules->GetImportMode();
-            if (mode == 2 && !run.Asked) {
-                IPtr<host::IUIService> ui;
-                GetUIService(ui);
-                run.Accumulate = ui->Confirm("本月您已经导入过工资薪金，本次导入是否和之前导入的工资薪金进行累加？");
-                run.Asked = true;
-            }
-            if (mode == 1 || (mode == 2 && run.Accumulate))
-                AccumulateItem(existing.get(), record.get());
-            else
-                existing->Assign(record.get());
-            record = existing;
-            ++run.Updated;
-        }
-
-        record->Calculate(0);
-        std::string fieldCodes;
-        if (record->CheckFields(fieldCodes, 0) == -1) {
-            SetError(record.get(), fieldCodes);
+        std::size_t place = StageRecord(run, record);
+        TImportRun::TStaged& staged = run.Staged[place];
+        staged.Record->Calculate(0);
+        staged.Faulty = staged.Record->CheckFields(staged.FieldCodes, 0) == -1;
+        if (staged.Faulty) {
             IPtr<host::IErrorInfo> itemErrors;
-            record->GetErrorInfo(itemErrors);
+            staged.Record->GetErrorInfo(itemErrors);
             std::string why = itemErrors ? itemErrors->GetText() : std::string();
             run.Report += rtl::Format("第%d条数据存在问题，原因:%s", {row1 + 1, why}) + CRLF;
             run.Mark(row1, why);
-        } else {
-            ClearError(record.get());
         }
     }
     view->EndSubRange();
@@ -470,8 +466,97 @@ int32_t TSLBImportManager::DoImportFromExcel(host::IProgressView* view) {
         run.Report += CRLF + rtl::Format("本次导入更新%d条收入信息。", {run.Updated});
 
     AddReportFile(run.Report, *FErrorInfo);
-    FModified = true;
+    CommitRun(run);
     return 0;
+}
+
+bool TSLBImportManager::MatchOpenedFiles(host::IFileCells* cells1, host::IFileCells* cells2) {
+    IPtr<ISLBFiles> files = FRules->GetFiles();
+    // Rules without files (no rule file) fail when they are read again for the conversion.
+    if (files->GetCount() == 0)
+        return true;
+    bool twoFiles = files->GetCount() > 1;
+    IPtr<ISLBFile> file0 = files->GetFile(0);
+    IPtr<ISLBTitles> titles1 = ReadFileTitles(cells1, file0->GetStartRow());
+    if (!TitlesMatch(titles1, file0->GetTitles())) {
+        AddMessage(twoFiles ? "选择的第一个文件格式与规则设置中的文件不一致。"
+                            : "待导入的Excel文件与导入规则中文件格式不一致。");
+        return false;
+    }
+    IPtr<ISLBTitles> titles2 = FFileTitles2;
+    if (twoFiles) {
+        IPtr<ISLBFile> file1 = files->GetFile(1);
+        titles2 = ReadFileTitles(cells2, file1->GetStartRow());
+        if (!TitlesMatch(titles2, file1->GetTitles())) {
+            AddMessage("选择的第二个文件格式与规则设置中的文件不一致。");
+            return false;
+        }
+    }
+    FFileTitles1 = titles1;
+    FFileTitles2 = titles2;
+    return true;
+}
+
+std::size_t TSLBImportManager::StageRecord(TImportRun& run, const IPtr<host::ITaxItem>& record) {
+    std::string key = RecordKey(record.get());
+    auto staged = run.StagedKeys.find(key);
+    IPtr<host::ITaxItem> existing;
+    if (staged == run.StagedKeys.end()) {
+        rtl::Supports<host::ITaxItem>(run.Records->Find(key), &existing);
+        if (!existing) {
+            ++run.Added;
+            return run.Stage(key, nullptr, record);
+        }
+    }
+    // Found: a record of an earlier import of the month, or one an earlier row of this import gave.
+    int32_t mode = FRules->GetImportMode();
+    if (mode == 2 && !run.Asked) {
+        IPtr<host::IUIService> ui;
+        GetUIService(ui);
+        run.Accumulate = ui->Confirm("本月您已经导入过工资薪金，本次导入是否和之前导入的工资薪金进行累加？");
+        run.Asked = true;
+    }
+    bool accumulate = mode == 1 || (mode == 2 && run.Accumulate);
+    ++run.Updated;
+    if (staged != run.StagedKeys.end()) {
+        TImportRun::TStaged& into = run.Staged[staged->second];
+        if (accumulate)
+            AccumulateItem(into.Record.get(), record.get());
+        else
+            into.Record->Assign(record.get());
+        return staged->second;
+    }
+    // The record of the month keeps its values until the import succeeds: a replacement is the new record
+    // itself, a sum goes into a copy.
+    IPtr<host::ITaxItem> merged = record;
+    if (accumulate) {
+        FItemManager->NewItem(merged, existing->GetItemCode());
+        merged->Assign(existing.get());
+        AccumulateItem(merged.get(), record.get());
+    }
+    return run.Stage(key, existing, merged);
+}
+
+void TSLBImportManager::CommitRun(TImportRun& run) {
+    for (TImportRun::TStaged& staged : run.Staged) {
+        host::ITaxItem* record = staged.Record.get();
+        if (staged.Target) {
+            staged.Target->Assign(record);
+            IPtr<host::IErrorInfo> from, to;
+            record->GetErrorInfo(from);
+            staged.Target->GetErrorInfo(to);
+            if (from && to)
+                to->Assign(from.get());
+            record = staged.Target.get();
+        } else {
+            FItems->AddTaxItem(record);
+        }
+        if (staged.Faulty)
+            SetError(record, staged.FieldCodes);
+        else
+            ClearError(record);
+    }
+    FModified = true;
 }
 
 } // namespace zov
