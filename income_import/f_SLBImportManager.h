@@ -165,11 +165,12 @@ private:
     // The titles of the workbooks the import opened matched against the rules again, taken as FileTitles1 and
     // FileTitles2 when they match; false with the title check's message when they no longer do.
     bool MatchOpenedFiles(host::IFileCells* Cells1, host::IFileCells* Cells2);
-    // Merges a checked record of the run into what the run will hand to Items; answers the place of the merged
-    // record in the run.
-    std::size_t StageRecord(TImportRun& Run, const rtl::IPtr<host::ITaxItem>& Record);
-    // Hands what the run merged to Items and the error marks, once the import has succeeded.
-    void CommitRun(TImportRun& Run);
+    void ImportRows(TImportRun& Run, host::IProgressView* Progress);
+    // Adds a checked record to Items, or merges it into the record of its key, keeping a copy of that record
+    // from before the run; answers the record that holds the row now.
+    rtl::IPtr<host::ITaxItem> MergeRecord(TImportRun& Run, const rtl::IPtr<host::ITaxItem>& Record);
+    // Puts Items, its records' values and marks and the faulty records back as they were before the run.
+    void RollBack(TImportRun& Run);
     // The caption of the titled column of a chosen file, for messages.
     std::string ColumnCaption(int File, int Column);
     bool KeyColumn(const std::string& Text, std::size_t Pos, int File, int& Column);

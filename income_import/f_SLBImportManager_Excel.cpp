@@ -15,7 +15,7 @@
 #include "platform/rtl/Strings.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace zov {
@@ -47,6 +47,15 @@ bool NumericCellText(const std::string& cell, std::string& text) {
         text.push_back(')');
     }
     return true;
+}
+
+// The item's messages go with its values: Assign copies the values only.
+void CopyItemErrors(host::ITaxItem* from, host::ITaxItem* to) {
+    IPtr<host::IErrorInfo> source, target;
+    from->GetErrorInfo(source);
+    to->GetErrorInfo(target);
+    if (source && target)
+        target->Assign(source.get());
 }
 
 rtl::Currency CurrencyOf(const std::string& text) {
@@ -301,22 +310,12 @@ int32_t TSLBImportManager::ImportFromExcel(host::IProgressView* progress) {
     });
 }
 
-// One import's row loop: the open workbooks, the key index and what the rows gave.
+// One import's row loop: the open workbooks, the key index, what the rows gave, and what a failure puts back.
 struct TSLBImportManager::TImportRun {
-    // A record the import made or changed, held back from Items until the import succeeds.
-    struct TStaged {
-        IPtr<host::ITaxItem> Target; // the record of Items that takes Record's values; nothing for a new record
-        IPtr<host::ITaxItem> Record;
-        bool Faulty = false; // the host's check refused it, for the fields in FieldCodes
-        std::string FieldCodes = {};
-    };
-
     IPtr<host::IExcelService> Service1, Service2;
     IPtr<host::IFileCells> Cells1, Cells2;
     IPtr<host::INamedStringList> Keys1, Keys2;
-    IPtr<host::INamedInterfaceList> Records; // the records of Items by key
-    std::vector<TStaged> Staged;             // in the order the rows first gave them
-    std::unordered_map<std::string, std::size_t> StagedKeys;
+    IPtr<host::INamedInterfaceList> Records;
     std::string Report;
     int32_t MarkColumn = 0;
     bool Marked = false;
@@ -325,16 +324,18 @@ struct TSLBImportManager::TImportRun {
     bool Asked = false;
     bool Accumulate = false;
 
+    // Items and the faulty records as they were (new records are appended to Items), a copy of every record of
+    // Items from before the run changed it, and the records the run made or copied.
+    int32_t ItemCount = 0;
+    std::vector<IPtr<host::ITaxItem>> Faulty;
+    std::vector<std::pair<IPtr<host::ITaxItem>, IPtr<host::ITaxItem>>> Copies;
+    std::unordered_set<host::ITaxItem*> Touched;
+
     // The reason goes into the first column past the data, so no value of the row is overwritten.
     void Mark(int32_t row, const std::string& reason) {
         Cells1->SetCellText(MarkColumn, row, reason);
         Cells1->SetCellColor(MarkColumn, row, MarkColor);
         Marked = true;
-    }
-    std::size_t Stage(const std::string& key, const IPtr<host::ITaxItem>& target, const IPtr<host::ITaxItem>& record) {
-        StagedKeys.emplace(key, Staged.size());
-        Staged.push_back({target, record});
-        return Staged.size() - 1;
     }
     void Fail(int32_t row, const std::string& reason) {
         Report += rtl::Format("读取第%d条数据失败，原因:%s", {row + 1, reason}) + CRLF;
@@ -368,7 +369,6 @@ int32_t TSLBImportManager::DoImportFromExcel(host::IProgressView* view) {
     if (!MatchOpenedFiles(run.Cells1.get(), run.Cells2.get()) || ExpressConvertToEquation() != 0)
         return -1;
     run.MarkColumn = run.Cells1->ColCount();
-    bool twoFiles = FRules->GetFiles()->GetCount() > 1;
 
     view->SetSubRange(0, 40);
     lists->NewNamedStringList(ListHashSize, run.Keys1);
@@ -383,6 +383,37 @@ int32_t TSLBImportManager::DoImportFromExcel(host::IProgressView* view) {
         return -1;
     }
     view->EndSubRange();
+
+    // The records change only when the whole import succeeds, the report included.
+    run.ItemCount = FItems->GetCount();
+    for (int32_t i = 0; i < FExceptionItems->GetCount(); ++i) {
+        IPtr<host::ITaxItem> item;
+        FExceptionItems->GetTaxItem(i, item);
+        run.Faulty.push_back(item);
+    }
+    try {
+        ImportRows(run, view);
+        // An .xlsx file keeps no marks; other workbooks get the reasons back only when a row failed.
+        if (run.Marked && !rtl::SameText(rtl::ExtractFileExt(run.Service1->GetFileName()), ".xlsx") &&
+            !run.Service1->SaveToFile({}))
+            run.Report += rtl::Format("错误原因未能写回文件[%s]，原因:%s",
+                                      {run.Service1->GetFileName(), run.Service1->GetLastError()}) +
+                          CRLF;
+        if (run.Added > 0)
+            run.Report += CRLF + rtl::Format("本次导入增加%d条收入信息。", {run.Added});
+        if (run.Updated > 0)
+            run.Report += CRLF + rtl::Format("本次导入更新%d条收入信息。", {run.Updated});
+        AddReportFile(run.Report, *FErrorInfo);
+    } catch (...) {
+        RollBack(run);
+        throw;
+    }
+    FModified = true;
+    return 0;
+}
+
+void TSLBImportManager::ImportRows(TImportRun& run, host::IProgressView* view) {
+    bool twoFiles = FRules->GetFiles()->GetCount() > 1;
     view->SetSubRange(40, 100);
     int32_t keyCount = run.Keys1->Count();
     view->SetStepCount(keyCount);
@@ -440,34 +471,67 @@ int32_t TSLBImportManager::DoImportFromExcel(host::IProgressView* view) {
             continue;
         }
 
-        std::size_t place = StageRecord(run, record);
-        TImportRun::TStaged& staged = run.Staged[place];
-        staged.Record->Calculate(0);
-        staged.Faulty = staged.Record->CheckFields(staged.FieldCodes, 0) == -1;
-        if (staged.Faulty) {
+        record = MergeRecord(run, record);
+        record->Calculate(0);
+        std::string fieldCodes;
+        if (record->CheckFields(fieldCodes, 0) == -1) {
+            SetError(record.get(), fieldCodes);
             IPtr<host::IErrorInfo> itemErrors;
-            staged.Record->GetErrorInfo(itemErrors);
+            record->GetErrorInfo(itemErrors);
             std::string why = itemErrors ? itemErrors->GetText() : std::string();
             run.Report += rtl::Format("第%d条数据存在问题，原因:%s", {row1 + 1, why}) + CRLF;
             run.Mark(row1, why);
+        } else {
+            ClearError(record.get());
         }
     }
     view->EndSubRange();
+}
 
-    // An .xlsx file keeps no marks; other workbooks get the reasons back only when a row failed.
-    if (run.Marked && !rtl::SameText(rtl::ExtractFileExt(run.Service1->GetFileName()), ".xlsx") &&
-        !run.Service1->SaveToFile({}))
-        run.Report += rtl::Format("错误原因未能写回文件[%s]，原因:%s",
-                                  {run.Service1->GetFileName(), run.Service1->GetLastError()}) +
-                      CRLF;
-    if (run.Added > 0)
-        run.Report += CRLF + rtl::Format("本次导入增加%d条收入信息。", {run.Added});
-    if (run.Updated > 0)
-        run.Report += CRLF + rtl::Format("本次导入更新%d条收入信息。", {run.Updated});
+IPtr<host::ITaxItem> TSLBImportManager::MergeRecord(TImportRun& run, const IPtr<host::ITaxItem>& record) {
+    std::string key = RecordKey(record.get());
+    IPtr<host::ITaxItem> existing;
+    rtl::Supports<host::ITaxItem>(run.Records->Find(key), &existing);
+    if (!existing) {
+        run.Records->Add(key, record);
+        FItems->AddTaxItem(record.get());
+        run.Touched.insert(record.get());
+        ++run.Added;
+        return record;
+    }
+    // Found: a record of an earlier import of the month, or one an earlier row of this import gave.
+    int32_t mode = FRules->GetImportMode();
+    if (mode == 2 && !run.Asked) {
+        IPtr<host::IUIService> ui;
+        GetUIService(ui);
+        run.Accumulate = ui->Confirm("本月您已经导入过工资薪金，本次导入是否和之前导入的工资薪金进行累加？");
+        run.Asked = true;
+    }
+    if (run.Touched.insert(existing.get()).second) {
+        IPtr<host::ITaxItem> copy;
+        FItemManager->NewItem(copy, existing->GetItemCode());
+        copy->Assign(existing.get());
+        CopyItemErrors(existing.get(), copy.get());
+        run.Copies.emplace_back(existing, copy);
+    }
+    if (mode == 1 || (mode == 2 && run.Accumulate))
+        AccumulateItem(existing.get(), record.get());
+    else
+        existing->Assign(record.get());
+    ++run.Updated;
+    return existing;
+}
 
-    AddReportFile(run.Report, *FErrorInfo);
-    CommitRun(run);
-    return 0;
+void TSLBImportManager::RollBack(TImportRun& run) {
+    for (const auto& [record, copy] : run.Copies) {
+        record->Assign(copy.get());
+        CopyItemErrors(copy.get(), record.get());
+    }
+    while (FItems->GetCount() > run.ItemCount)
+        FItems->Delete(FItems->GetCount() - 1);
+    FExceptionItems->Clear();
+    for (const IPtr<host::ITaxItem>& record : run.Faulty)
+        FExceptionItems->AddTaxItem(record.get());
 }
 
 bool TSLBImportManager::MatchOpenedFiles(host::IFileCells* cells1, host::IFileCells* cells2) {
@@ -495,68 +559,6 @@ bool TSLBImportManager::MatchOpenedFiles(host::IFileCells* cells1, host::IFileCe
     FFileTitles1 = titles1;
     FFileTitles2 = titles2;
     return true;
-}
-
-std::size_t TSLBImportManager::StageRecord(TImportRun& run, const IPtr<host::ITaxItem>& record) {
-    std::string key = RecordKey(record.get());
-    auto staged = run.StagedKeys.find(key);
-    IPtr<host::ITaxItem> existing;
-    if (staged == run.StagedKeys.end()) {
-        rtl::Supports<host::ITaxItem>(run.Records->Find(key), &existing);
-        if (!existing) {
-            ++run.Added;
-            return run.Stage(key, nullptr, record);
-        }
-    }
-    // Found: a record of an earlier import of the month, or one an earlier row of this import gave.
-    int32_t mode = FRules->GetImportMode();
-    if (mode == 2 && !run.Asked) {
-        IPtr<host::IUIService> ui;
-        GetUIService(ui);
-        run.Accumulate = ui->Confirm("本月您已经导入过工资薪金，本次导入是否和之前导入的工资薪金进行累加？");
-        run.Asked = true;
-    }
-    bool accumulate = mode == 1 || (mode == 2 && run.Accumulate);
-    ++run.Updated;
-    if (staged != run.StagedKeys.end()) {
-        TImportRun::TStaged& into = run.Staged[staged->second];
-        if (accumulate)
-            AccumulateItem(into.Record.get(), record.get());
-        else
-            into.Record->Assign(record.get());
-        return staged->second;
-    }
-    // The record of the month keeps its values until the import succeeds: a replacement is the new record
-    // itself, a sum goes into a copy.
-    IPtr<host::ITaxItem> merged = record;
-    if (accumulate) {
-        FItemManager->NewItem(merged, existing->GetItemCode());
-        merged->Assign(existing.get());
-        AccumulateItem(merged.get(), record.get());
-    }
-    return run.Stage(key, existing, merged);
-}
-
-void TSLBImportManager::CommitRun(TImportRun& run) {
-    for (TImportRun::TStaged& staged : run.Staged) {
-        host::ITaxItem* record = staged.Record.get();
-        if (staged.Target) {
-            staged.Target->Assign(record);
-            IPtr<host::IErrorInfo> from, to;
-            record->GetErrorInfo(from);
-            staged.Target->GetErrorInfo(to);
-            if (from && to)
-                to->Assign(from.get());
-            record = staged.Target.get();
-        } else {
-            FItems->AddTaxItem(record);
-        }
-        if (staged.Faulty)
-            SetError(record, staged.FieldCodes);
-        else
-            ClearError(record);
-    }
-    FModified = true;
 }
 
 } // namespace zov
