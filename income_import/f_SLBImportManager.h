@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zov {
 
@@ -129,7 +130,8 @@ public:
     bool InitKeyIndex(host::IFileCells* Cells1, host::IFileCells* Cells2, host::IProgressView* Progress,
                       std::string& Report, host::INamedStringList* Keys1, host::INamedStringList* Keys2);
     void SetDonationFields(host::ITaxItem* Record);
-    void AccumulateItem(host::ITaxItem* Existing, host::ITaxItem* New);
+    // Adds New's amounts of the calculated targets (the rules' settings as the import read them) into Existing.
+    void AccumulateItem(const std::vector<TImportTarget>& Targets, host::ITaxItem* Existing, host::ITaxItem* New);
     bool CheckImportToDKDJ(host::ITaxItem* Record, std::string& Reason);
     // Valid gets the records of Source that pass every check; false when none passed or the user stopped.
     bool Verify(host::ITaxItems* Source, host::ITaxItems* Valid, host::IProgressView* Progress);

@@ -285,17 +285,15 @@ void TSLBImportManager::SetDonationFields(host::ITaxItem* record) {
     FItemManager->SetFieldText(record, "SJJZE", FItemManager->GetFieldText(record, "ZYKCJZE"));
 }
 
-void TSLBImportManager::AccumulateItem(host::ITaxItem* existing, host::ITaxItem* added) {
-    IPtr<ISLBImportSettings> settings = FRules->GetImportSettings();
-    for (int i = 0; i < settings->GetCount(); ++i) {
-        IPtr<ISLBImportSetting> setting = settings->GetImportSetting(i);
-        if (setting->GetCanCalc() == 0)
+void TSLBImportManager::AccumulateItem(const std::vector<TImportTarget>& targets, host::ITaxItem* existing,
+                                       host::ITaxItem* added) {
+    for (const TImportTarget& target : targets) {
+        if (target.CanCalc == 0)
             continue;
-        std::string prop = setting->GetPropName();
         try {
-            rtl::Currency a = rtl::StrToCurr(FItemManager->GetFieldText(existing, prop));
-            rtl::Currency b = rtl::StrToCurr(FItemManager->GetFieldText(added, prop));
-            FItemManager->SetFieldText(existing, prop, rtl::CurrToStr(a + b));
+            rtl::Currency a = rtl::StrToCurr(FItemManager->GetFieldText(existing, target.PropName));
+            rtl::Currency b = rtl::StrToCurr(FItemManager->GetFieldText(added, target.PropName));
+            FItemManager->SetFieldText(existing, target.PropName, rtl::CurrToStr(a + b));
         } catch (const rtl::Exception&) {
             // A field that cannot be added up keeps the existing record's value.
         }
@@ -316,6 +314,7 @@ struct TSLBImportManager::TImportRun {
     IPtr<host::IFileCells> Cells1, Cells2;
     IPtr<host::INamedStringList> Keys1, Keys2;
     IPtr<host::INamedInterfaceList> Records;
+    std::vector<TImportTarget> Targets; // the rules' settings, read once
     std::string Report;
     int32_t MarkColumn = 0;
     bool Marked = false;
@@ -417,10 +416,9 @@ void TSLBImportManager::ImportRows(TImportRun& run, host::IProgressView* view) {
     view->SetSubRange(40, 100);
     int32_t keyCount = run.Keys1->Count();
     view->SetStepCount(keyCount);
-    std::vector<TImportTarget> targets;
     IPtr<ISLBImportSettings> settings = FRules->GetImportSettings();
     for (int i = 0; i < settings->GetCount(); ++i)
-        targets.push_back(TImportTarget::From(settings->GetImportSetting(i).get()));
+        run.Targets.push_back(TImportTarget::From(settings->GetImportSetting(i).get()));
 
     for (int32_t k = 0; k < keyCount; ++k) {
         view->SetStep(k);
@@ -441,7 +439,7 @@ void TSLBImportManager::ImportRows(TImportRun& run, host::IProgressView* view) {
         rtl::Supports<host::ITaxItemZCGZXJ>(record, &wage);
 
         bool dropped = false;
-        for (const TImportTarget& target : targets) {
+        for (const TImportTarget& target : run.Targets) {
             std::string value, reason;
             if (!EquationToData(target, run.Cells1.get(), row1, run.Cells2.get(), row2, value, reason)) {
                 run.Fail(row1, reason);
@@ -515,7 +513,7 @@ IPtr<host::ITaxItem> TSLBImportManager::MergeRecord(TImportRun& run, const IPtr<
         run.Copies.emplace_back(existing, copy);
     }
     if (mode == 1 || (mode == 2 && run.Accumulate))
-        AccumulateItem(existing.get(), record.get());
+        AccumulateItem(run.Targets, existing.get(), record.get());
     else
         existing->Assign(record.get());
     ++run.Updated;
