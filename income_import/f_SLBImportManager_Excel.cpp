@@ -383,7 +383,7 @@ int32_t TSLBImportManager::DoImportFromExcel(host::IProgressView* view) {
     }
     view->EndSubRange();
 
-    // The records change only when the whole import succeeds, the report included.
+    // From here the rows change the records; a failure before the report is written puts them back.
     run.ItemCount = FItems->GetCount();
     for (int32_t i = 0; i < FExceptionItems->GetCount(); ++i) {
         IPtr<host::ITaxItem> item;
