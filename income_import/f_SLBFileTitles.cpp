@@ -6,9 +6,8 @@
 
 namespace zov {
 
-namespace {
-
-void ReadTitles(host::IFileCells* cells, int32_t startRow, ISLBTitles* titles) {
+rtl::IPtr<ISLBTitles> ReadFileTitles(host::IFileCells* cells, int32_t startRow) {
+    rtl::IPtr<ISLBTitles> titles = NewImportRules()->GetFiles()->Add()->GetTitles();
     int32_t cols = cells->ColCount();
     for (int32_t c = 0; c < cols; ++c)
         for (int32_t r = startRow - 2; r >= 0; --r) {
@@ -22,20 +21,18 @@ void ReadTitles(host::IFileCells* cells, int32_t startRow, ISLBTitles* titles) {
             title->SetRelationTitle(0);
             break;
         }
+    return titles;
 }
 
-} // namespace
-
 rtl::IPtr<ISLBTitles> GetExcelFileTitle(int32_t startRow, const std::string& fileName, host::IErrorInfo* errorInfo) {
-    rtl::IPtr<ISLBTitles> titles = NewImportRules()->GetFiles()->Add()->GetTitles();
     rtl::IPtr<host::IExcelService> excel = RequireExcelService();
     excel->Reset();
     if (!excel->OpenFile(fileName)) {
         std::string error = excel->GetLastError();
         errorInfo->Add(host::ERROR_LEVEL_MESSAGE, error.empty() ? "读取文件出错。" : error);
-        return titles;
+        return NewImportRules()->GetFiles()->Add()->GetTitles();
     }
-    ReadTitles(excel->GetActiveSheet()->GetCells().get(), startRow, titles.get());
+    rtl::IPtr<ISLBTitles> titles = ReadFileTitles(excel->GetActiveSheet()->GetCells().get(), startRow);
     // The check is done: the service lets the workbook go (the host keeps an unchanged one for the import that
     // opens the same file next).
     excel->Reset();

@@ -3,6 +3,7 @@
 
 #include "income_import/f_SLBRulesXMLParser.h"
 #include "platform/hostapi/ErrorInfo.h"
+#include "platform/hostapi/ExcelService.h"
 
 #include <cstdint>
 #include <string>
@@ -14,5 +15,7 @@ namespace zov {
 // rules document of its own. A file that does not open gives the empty collection and a level-1 message in
 // ErrorInfo; other failures raise.
 rtl::IPtr<ISLBTitles> GetExcelFileTitle(int32_t StartRow, const std::string& FileName, host::IErrorInfo* ErrorInfo);
+// The same titles read from the cells of a workbook already open.
+rtl::IPtr<ISLBTitles> ReadFileTitles(host::IFileCells* Cells, int32_t StartRow);
 
 } // namespace zov

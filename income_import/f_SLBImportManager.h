@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zov {
 
@@ -129,7 +130,8 @@ public:
     bool InitKeyIndex(host::IFileCells* Cells1, host::IFileCells* Cells2, host::IProgressView* Progress,
                       std::string& Report, host::INamedStringList* Keys1, host::INamedStringList* Keys2);
     void SetDonationFields(host::ITaxItem* Record);
-    void AccumulateItem(host::ITaxItem* Existing, host::ITaxItem* New);
+    // Adds New's amounts of the calculated targets (the rules' settings as the import read them) into Existing.
+    void AccumulateItem(const std::vector<TImportTarget>& Targets, host::ITaxItem* Existing, host::ITaxItem* New);
     bool CheckImportToDKDJ(host::ITaxItem* Record, std::string& Reason);
     // Valid gets the records of Source that pass every check; false when none passed or the user stopped.
     bool Verify(host::ITaxItems* Source, host::ITaxItems* Valid, host::IProgressView* Progress);
@@ -162,6 +164,15 @@ protected:
 private:
     struct TImportRun;
     int32_t DoImportFromExcel(host::IProgressView* Progress);
+    // The titles of the workbooks the import opened matched against the rules again, taken as FileTitles1 and
+    // FileTitles2 when they match; false with the title check's message when they no longer do.
+    bool MatchOpenedFiles(host::IFileCells* Cells1, host::IFileCells* Cells2);
+    void ImportRows(TImportRun& Run, host::IProgressView* Progress);
+    // Adds a checked record to Items, or merges it into the record of its key, keeping a copy of that record
+    // from before the run; answers the record that holds the row now.
+    rtl::IPtr<host::ITaxItem> MergeRecord(TImportRun& Run, const rtl::IPtr<host::ITaxItem>& Record);
+    // Puts Items, its records' values and marks and the faulty records back as they were before the run.
+    void RollBack(TImportRun& Run);
     // The caption of the titled column of a chosen file, for messages.
     std::string ColumnCaption(int File, int Column);
     bool KeyColumn(const std::string& Text, std::size_t Pos, int File, int& Column);

@@ -6,6 +6,7 @@
 #include "frame/f_Log.h"
 #include "frame/f_ServiceFactory.h"
 #include "income_import/f_Expression.h"
+#include "income_import/f_SLBFileTitles.h"
 #include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/UIService.h"
 #include "platform/rtl/Currency.h"
@@ -14,6 +15,7 @@
 #include "platform/rtl/Strings.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace zov {
@@ -45,6 +47,15 @@ bool NumericCellText(const std::string& cell, std::string& text) {
         text.push_back(')');
     }
     return true;
+}
+
+// The item's messages go with its values: Assign copies the values only.
+void CopyItemErrors(host::ITaxItem* from, host::ITaxItem* to) {
+    IPtr<host::IErrorInfo> source, target;
+    from->GetErrorInfo(source);
+    to->GetErrorInfo(target);
+    if (source && target)
+        target->Assign(source.get());
 }
 
 rtl::Currency CurrencyOf(const std::string& text) {
@@ -274,17 +285,15 @@ void TSLBImportManager::SetDonationFields(host::ITaxItem* record) {
     FItemManager->SetFieldText(record, "SJJZE", FItemManager->GetFieldText(record, "ZYKCJZE"));
 }
 
-void TSLBImportManager::AccumulateItem(host::ITaxItem* existing, host::ITaxItem* added) {
-    IPtr<ISLBImportSettings> settings = FRules->GetImportSettings();
-    for (int i = 0; i < settings->GetCount(); ++i) {
-        IPtr<ISLBImportSetting> setting = settings->GetImportSetting(i);
-        if (setting->GetCanCalc() == 0)
+void TSLBImportManager::AccumulateItem(const std::vector<TImportTarget>& targets, host::ITaxItem* existing,
+                                       host::ITaxItem* added) {
+    for (const TImportTarget& target : targets) {
+        if (target.CanCalc == 0)
             continue;
-        std::string prop = setting->GetPropName();
         try {
-            rtl::Currency a = rtl::StrToCurr(FItemManager->GetFieldText(existing, prop));
-            rtl::Currency b = rtl::StrToCurr(FItemManager->GetFieldText(added, prop));
-            FItemManager->SetFieldText(existing, prop, rtl::CurrToStr(a + b));
+            rtl::Currency a = rtl::StrToCurr(FItemManager->GetFieldText(existing, target.PropName));
+            rtl::Currency b = rtl::StrToCurr(FItemManager->GetFieldText(added, target.PropName));
+            FItemManager->SetFieldText(existing, target.PropName, rtl::CurrToStr(a + b));
         } catch (const rtl::Exception&) {
             // A field that cannot be added up keeps the existing record's value.
         }
@@ -299,12 +308,13 @@ int32_t TSLBImportManager::ImportFromExcel(host::IProgressView* progress) {
     });
 }
 
-// One import's row loop: the open workbooks, the key index and what the rows gave.
+// One import's row loop: the open workbooks, the key index, what the rows gave, and what a failure puts back.
 struct TSLBImportManager::TImportRun {
     IPtr<host::IExcelService> Service1, Service2;
     IPtr<host::IFileCells> Cells1, Cells2;
     IPtr<host::INamedStringList> Keys1, Keys2;
     IPtr<host::INamedInterfaceList> Records;
+    std::vector<TImportTarget> Targets; // the rules' settings, read once
     std::string Report;
     int32_t MarkColumn = 0;
     bool Marked = false;
@@ -312,6 +322,13 @@ struct TSLBImportManager::TImportRun {
     int32_t Updated = 0;
     bool Asked = false;
     bool Accumulate = false;
+
+    // Items and the faulty records as they were (new records are appended to Items), a copy of every record of
+    // Items from before the run changed it, and the records the run made or copied.
+    int32_t ItemCount = 0;
+    std::vector<IPtr<host::ITaxItem>> Faulty;
+    std::vector<std::pair<IPtr<host::ITaxItem>, IPtr<host::ITaxItem>>> Copies;
+    std::unordered_set<host::ITaxItem*> Touched;
 
     // The reason goes into the first column past the data, so no value of the row is overwritten.
     void Mark(int32_t row, const std::string& reason) {
@@ -343,12 +360,14 @@ int32_t TSLBImportManager::DoImportFromExcel(host::IProgressView* view) {
         if (item)
             run.Records->Add(RecordKey(item.get()), item);
     }
-    if (ExpressConvertToEquation() != 0 || !ReadToCells(run.Service1, run.Service2))
+    if (!ReadToCells(run.Service1, run.Service2))
         return -1;
     run.Cells1 = run.Service1->GetActiveSheet()->GetCells();
     run.Cells2 = run.Service2->GetActiveSheet()->GetCells();
+    // The files may have been saved again since the title check: the references follow the workbooks read now.
+    if (!MatchOpenedFiles(run.Cells1.get(), run.Cells2.get()) || ExpressConvertToEquation() != 0)
+        return -1;
     run.MarkColumn = run.Cells1->ColCount();
-    bool twoFiles = FRules->GetFiles()->GetCount() > 1;
 
     view->SetSubRange(0, 40);
     lists->NewNamedStringList(ListHashSize, run.Keys1);
@@ -363,13 +382,43 @@ int32_t TSLBImportManager::DoImportFromExcel(host::IProgressView* view) {
         return -1;
     }
     view->EndSubRange();
+
+    // From here the rows change the records; a failure before the report is written puts them back.
+    run.ItemCount = FItems->GetCount();
+    for (int32_t i = 0; i < FExceptionItems->GetCount(); ++i) {
+        IPtr<host::ITaxItem> item;
+        FExceptionItems->GetTaxItem(i, item);
+        run.Faulty.push_back(item);
+    }
+    try {
+        ImportRows(run, view);
+        // An .xlsx file keeps no marks; other workbooks get the reasons back only when a row failed.
+        if (run.Marked && !rtl::SameText(rtl::ExtractFileExt(run.Service1->GetFileName()), ".xlsx") &&
+            !run.Service1->SaveToFile({}))
+            run.Report += rtl::Format("错误原因未能写回文件[%s]，原因:%s",
+                                      {run.Service1->GetFileName(), run.Service1->GetLastError()}) +
+                          CRLF;
+        if (run.Added > 0)
+            run.Report += CRLF + rtl::Format("本次导入增加%d条收入信息。", {run.Added});
+        if (run.Updated > 0)
+            run.Report += CRLF + rtl::Format("本次导入更新%d条收入信息。", {run.Updated});
+        AddReportFile(run.Report, *FErrorInfo);
+    } catch (...) {
+        RollBack(run);
+        throw;
+    }
+    FModified = true;
+    return 0;
+}
+
+void TSLBImportManager::ImportRows(TImportRun& run, host::IProgressView* view) {
+    bool twoFiles = FRules->GetFiles()->GetCount() > 1;
     view->SetSubRange(40, 100);
     int32_t keyCount = run.Keys1->Count();
     view->SetStepCount(keyCount);
-    std::vector<TImportTarget> targets;
     IPtr<ISLBImportSettings> settings = FRules->GetImportSettings();
     for (int i = 0; i < settings->GetCount(); ++i)
-        targets.push_back(TImportTarget::From(settings->GetImportSetting(i).get()));
+        run.Targets.push_back(TImportTarget::From(settings->GetImportSetting(i).get()));
 
     for (int32_t k = 0; k < keyCount; ++k) {
         view->SetStep(k);
@@ -390,7 +439,7 @@ int32_t TSLBImportManager::DoImportFromExcel(host::IProgressView* view) {
         rtl::Supports<host::ITaxItemZCGZXJ>(record, &wage);
 
         bool dropped = false;
-        for (const TImportTarget& target : targets) {
+        for (const TImportTarget& target : run.Targets) {
             std::string value, reason;
             if (!EquationToData(target, run.Cells1.get(), row1, run.Cells2.get(), row2, value, reason)) {
                 run.Fail(row1, reason);
@@ -420,29 +469,7 @@ int32_t TSLBImportManager::DoImportFromExcel(host::IProgressView* view) {
             continue;
         }
 
-        std::string key = RecordKey(record.get());
-        IPtr<host::ITaxItem> existing;
-        rtl::Supports<host::ITaxItem>(run.Records->Find(key), &existing);
-        if (!existing) {
-            run.Records->Add(key, record);
-            FItems->AddTaxItem(record.get());
-            ++run.Added;
-        } else {
-            int32_t mode = FRules->GetImportMode();
-            if (mode == 2 && !run.Asked) {
-                IPtr<host::IUIService> ui;
-                GetUIService(ui);
-                run.Accumulate = ui->Confirm("本月您已经导入过工资薪金，本次导入是否和之前导入的工资薪金进行累加？");
-                run.Asked = true;
-            }
-            if (mode == 1 || (mode == 2 && run.Accumulate))
-                AccumulateItem(existing.get(), record.get());
-            else
-                existing->Assign(record.get());
-            record = existing;
-            ++run.Updated;
-        }
-
+        record = MergeRecord(run, record);
         record->Calculate(0);
         std::string fieldCodes;
         if (record->CheckFields(fieldCodes, 0) == -1) {
@@ -457,21 +484,79 @@ int32_t TSLBImportManager::DoImportFromExcel(host::IProgressView* view) {
         }
     }
     view->EndSubRange();
+}
 
-    // An .xlsx file keeps no marks; other workbooks get the reasons back only when a row failed.
-    if (run.Marked && !rtl::SameText(rtl::ExtractFileExt(run.Service1->GetFileName()), ".xlsx") &&
-        !run.Service1->SaveToFile({}))
-        run.Report += rtl::Format("错误原因未能写回文件[%s]，原因:%s",
-                                  {run.Service1->GetFileName(), run.Service1->GetLastError()}) +
-                      CRLF;
-    if (run.Added > 0)
-        run.Report += CRLF + rtl::Format("本次导入增加%d条收入信息。", {run.Added});
-    if (run.Updated > 0)
-        run.Report += CRLF + rtl::Format("本次导入更新%d条收入信息。", {run.Updated});
+IPtr<host::ITaxItem> TSLBImportManager::MergeRecord(TImportRun& run, const IPtr<host::ITaxItem>& record) {
+    std::string key = RecordKey(record.get());
+    IPtr<host::ITaxItem> existing;
+    rtl::Supports<host::ITaxItem>(run.Records->Find(key), &existing);
+    if (!existing) {
+        run.Records->Add(key, record);
+        FItems->AddTaxItem(record.get());
+        run.Touched.insert(record.get());
+        ++run.Added;
+        return record;
+    }
+    // Found: a record of an earlier import of the month, or one an earlier row of this import gave.
+    int32_t mode = FRules->GetImportMode();
+    if (mode == 2 && !run.Asked) {
+        IPtr<host::IUIService> ui;
+        GetUIService(ui);
+        run.Accumulate = ui->Confirm("本月您已经导入过工资薪金，本次导入是否和之前导入的工资薪金进行累加？");
+        run.Asked = true;
+    }
+    if (run.Touched.insert(existing.get()).second) {
+        IPtr<host::ITaxItem> copy;
+        FItemManager->NewItem(copy, existing->GetItemCode());
+        copy->Assign(existing.get());
+        CopyItemErrors(existing.get(), copy.get());
+        run.Copies.emplace_back(existing, copy);
+    }
+    if (mode == 1 || (mode == 2 && run.Accumulate))
+        AccumulateItem(run.Targets, existing.get(), record.get());
+    else
+        existing->Assign(record.get());
+    ++run.Updated;
+    return existing;
+}
 
-    AddReportFile(run.Report, *FErrorInfo);
-    FModified = true;
-    return 0;
+void TSLBImportManager::RollBack(TImportRun& run) {
+    for (const auto& [record, copy] : run.Copies) {
+        record->Assign(copy.get());
+        CopyItemErrors(copy.get(), record.get());
+    }
+    while (FItems->GetCount() > run.ItemCount)
+        FItems->Delete(FItems->GetCount() - 1);
+    FExceptionItems->Clear();
+    for (const IPtr<host::ITaxItem>& record : run.Faulty)
+        FExceptionItems->AddTaxItem(record.get());
+}
+
+bool TSLBImportManager::MatchOpenedFiles(host::IFileCells* cells1, host::IFileCells* cells2) {
+    IPtr<ISLBFiles> files = FRules->GetFiles();
+    // Rules without files (no rule file) fail when they are read again for the conversion.
+    if (files->GetCount() == 0)
+        return true;
+    bool twoFiles = files->GetCount() > 1;
+    IPtr<ISLBFile> file0 = files->GetFile(0);
+    IPtr<ISLBTitles> titles1 = ReadFileTitles(cells1, file0->GetStartRow());
+    if (!TitlesMatch(titles1, file0->GetTitles())) {
+        AddMessage(twoFiles ? "选择的第一个文件格式与规则设置中的文件不一致。"
+                            : "待导入的Excel文件与导入规则中文件格式不一致。");
+        return false;
+    }
+    IPtr<ISLBTitles> titles2 = FFileTitles2;
+    if (twoFiles) {
+        IPtr<ISLBFile> file1 = files->GetFile(1);
+        titles2 = ReadFileTitles(cells2, file1->GetStartRow());
+        if (!TitlesMatch(titles2, file1->GetTitles())) {
+            AddMessage("选择的第二个文件格式与规则设置中的文件不一致。");
+            return false;
+        }
+    }
+    FFileTitles1 = titles1;
+    FFileTitles2 = titles2;
+    return true;
 }
 
 } // namespace zov

@@ -37,29 +37,7 @@ public:
     std::string Text;
 };
 
-class ExcelImport : public ImportEngineTest {
-protected:
-    // Writes the rules and the one workbook, chooses it and imports it.
-    int32_t ImportOne(const TRulesDef& rules, const Rows& rows, const std::string& name = "w.xlsx") {
-        WriteRules(rules);
-        WriteBook(Path(name), rows);
-        return ImportChosen({Path(name)});
-    }
-    int32_t ImportChosen(const std::vector<std::string>& files) {
-        Choose(files);
-        int32_t verified = Engine->VerifyFileMatchRues();
-        EXPECT_EQ(verified, 0) << Messages();
-        if (verified != 0)
-            return verified;
-        return Engine->ImportFromExcel(nullptr);
-    }
-    int Questions() {
-        int n = 0;
-        for (const host::TUILine& line : host::UIScript().Transcript())
-            n += line.Kind == "Confirm";
-        return n;
-    }
-};
+class ExcelImport : public ImportEngineTest {};
 
 TEST_F(ExcelImport, OneFileGivesOneRecordPerRow) {
     ASSERT_EQ(ImportOne(WageRules(), WageSheet({{"001", "张三", ID1, "8000", "640.5", "一月"},

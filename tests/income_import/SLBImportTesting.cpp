@@ -102,6 +102,28 @@ void ImportEngineTest::Choose(const std::vector<std::string>& files) {
         list->Add(f);
 }
 
+int32_t ImportEngineTest::ImportOne(const TRulesDef& rules, const Rows& rows, const std::string& name) {
+    WriteRules(rules);
+    WriteBook(Path(name), rows);
+    return ImportChosen({Path(name)});
+}
+
+int32_t ImportEngineTest::ImportChosen(const std::vector<std::string>& files) {
+    Choose(files);
+    int32_t verified = Engine->VerifyFileMatchRues();
+    EXPECT_EQ(verified, 0) << Messages();
+    if (verified != 0)
+        return verified;
+    return Engine->ImportFromExcel(nullptr);
+}
+
+int ImportEngineTest::Questions() {
+    int n = 0;
+    for (const host::TUILine& line : host::UIScript().Transcript())
+        n += line.Kind == "Confirm";
+    return n;
+}
+
 std::string ImportEngineTest::LastReport() {
     IPtr<host::IErrorInfo> errors;
     Engine->GetErrorInfo(errors);

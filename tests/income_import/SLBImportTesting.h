@@ -62,6 +62,12 @@ protected:
     // Saves the rules as the agent's rule file and sets the engine up again.
     void WriteRules(const TRulesDef& def);
     void Choose(const std::vector<std::string>& files);
+    // Writes the rules and the one workbook, chooses it and imports it.
+    int32_t ImportOne(const TRulesDef& rules, const Rows& rows, const std::string& name = "w.xlsx");
+    // Matches the chosen files to the rules (a failure fails the test) and imports them, as the screen does.
+    int32_t ImportChosen(const std::vector<std::string>& files);
+    // The questions the user was asked.
+    int Questions();
     // The report of the last import, read from the file named at level 2.
     std::string LastReport();
     std::string Messages();
