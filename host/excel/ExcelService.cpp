@@ -9,6 +9,7 @@
 #include "platform/rtl/Strings.h"
 
 #include <mutex>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace host {
@@ -33,8 +34,13 @@ TExcelService::TFileStamp StampOf(const std::string& path) {
     stamp.Path = path;
     std::error_code error;
     stamp.Written = std::filesystem::last_write_time(path, error);
-    if (!error)
-        stamp.Size = rtl::FileSize(path);
+    struct stat info {};
+    if (!error && stat(path.c_str(), &info) == 0) {
+        stamp.Size = info.st_size;
+        stamp.Device = info.st_dev;
+        stamp.Inode = info.st_ino;
+        stamp.Changed = int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    }
     return stamp;
 }
 

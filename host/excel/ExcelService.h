@@ -15,11 +15,14 @@ namespace host {
 
 class TExcelService : public rtl::TInterfacedObject, public IExcelService {
 public:
-    // What tells one state of a file from another without reading it.
+    // What tells one state of a file from another without reading it. A file saved under a temporary name and
+    // renamed (as spreadsheet programs save) is a new inode even when its size and time agree with the old one's.
     struct TFileStamp {
         std::string Path;
         int64_t Size = -1;
         std::filesystem::file_time_type Written{};
+        uint64_t Device = 0, Inode = 0;
+        int64_t Changed = 0; // ns of the inode's last change
         bool operator==(const TFileStamp&) const = default;
     };
 

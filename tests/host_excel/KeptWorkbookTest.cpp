@@ -58,6 +58,24 @@ TEST_F(KeptWorkbook, TheNextServiceSeesTheFileNotWhatTheFirstDid) {
     }
 }
 
+// Spreadsheet programs save under a temporary name and rename it over the file: a file of the same size and the
+// same modification time is still another file.
+TEST_F(KeptWorkbook, AFileRenamedOverTheOpenedOneIsReadAfresh) {
+    const std::string path = Path("saved.xlsx");
+    const std::string saved = Path("saved.tmp");
+    WriteOneCell(path, "AAAA");
+    WriteOneCell(saved, "BBBB");
+    ASSERT_EQ(std::filesystem::file_size(path), std::filesystem::file_size(saved));
+    auto first = rtl::MakeIntf<host::TExcelService>();
+    ASSERT_TRUE(first->OpenFile(path));
+    first->Reset();
+    std::filesystem::last_write_time(saved, std::filesystem::last_write_time(path));
+    std::filesystem::rename(saved, path);
+    auto second = rtl::MakeIntf<host::TExcelService>();
+    ASSERT_TRUE(second->OpenFile(path));
+    EXPECT_EQ(second->GetActiveSheet()->GetCells()->GetCellText(0, 0), "BBBB");
+}
+
 // Cells a caller still holds may be written after the service let go: that workbook is not kept.
 TEST_F(KeptWorkbook, CellsStillHeldKeepTheWorkbookFromBeingReused) {
     const std::string path = Path("held.xlsx");
