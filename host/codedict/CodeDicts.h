@@ -50,10 +50,13 @@ public:
     std::string SecondIDCode() override { return FItems[1].first; }
 };
 
+// The country of the host's residents in the country table.
+inline constexpr const char* HomeCountry = "156";
+
 class TGJCodeDict : public TCodeDict<IGJCodeDict> {
 public:
     TGJCodeDict();
-    std::string HomeCountryCode() override { return "156"; }
+    std::string HomeCountryCode() override { return HomeCountry; }
 };
 
 class TNSRZTCodeDict : public TCodeDict<INSRZTCodeDict> {
