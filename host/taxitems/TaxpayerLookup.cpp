@@ -63,9 +63,9 @@ std::string CurrentTaxPeriod() {
         if (PeriodSource())
             return PeriodSource()();
     }
-    if (HasInstallation()) {
+    if (const std::shared_ptr<THostInstallation> installation = OpenedInstallation()) {
         try {
-            return CurrentInstallation()->CurrentPeriod();
+            return installation->CurrentPeriod();
         } catch (const rtl::Exception&) {
             // an installation without an agent has no period of its own
         }
@@ -74,10 +74,11 @@ std::string CurrentTaxPeriod() {
 }
 
 int64_t CurrentAgentId() {
-    if (!HasInstallation())
+    const std::shared_ptr<THostInstallation> installation = OpenedInstallation();
+    if (!installation)
         return 0;
     try {
-        return CurrentInstallation()->AgentId();
+        return installation->AgentId();
     } catch (const rtl::Exception&) {
         return 0; // an installation without an agent keeps its items apart from every agent's
     }
