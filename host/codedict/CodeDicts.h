@@ -5,6 +5,7 @@
 #include "platform/hostapi/CodeDict.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,12 +52,12 @@ public:
 };
 
 // The country of the host's residents in the country table.
-inline constexpr const char* HomeCountry = "156";
+inline constexpr std::string_view HomeCountry = "156";
 
 class TGJCodeDict : public TCodeDict<IGJCodeDict> {
 public:
     TGJCodeDict();
-    std::string HomeCountryCode() override { return HomeCountry; }
+    std::string HomeCountryCode() override { return std::string(HomeCountry); }
 };
 
 class TNSRZTCodeDict : public TCodeDict<INSRZTCodeDict> {

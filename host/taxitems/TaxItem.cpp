@@ -248,28 +248,27 @@ void TTaxItemZCGZXJ::DoCalculate() {
         in.ZXFJKC = facts.ZXFJKC;
         in.Earlier = EarlierWageMonths(FSDYF, FZZLX, FZZHM, facts.HireMonth);
     }
-    TWageResult r;
-    switch (FCalcMode) {
-    case TAX_CALC_FORWARD:
-        r = CalcWage(in, FSDYF, foreigner);
-        break;
-    case TAX_CALC_FROM_AFTER_TAX:
-        r = ReverseWageFromAfterTax(in, StartingFigure(FSRE, "不含税收入"), FSDYF, foreigner);
-        break;
-    case TAX_CALC_FROM_NET_PAY:
-        r = ReverseWageFromNetPay(in, StartingFigure(FSRE, "实发工资"), FSDYF, foreigner);
-        break;
-    case TAX_CALC_FROM_TAX_DUE: {
-        const TWageFromTax t = ReverseWageFromTax(in, StartingFigure(FYNSE, "应纳税额"), FSDYF, foreigner);
-        if (!t.Reached)
-            throw rtl::ERangeError(
-                rtl::Format("没有应发工资的应纳税额恰为[%s]。", {rtl::FormatCurr("#0.00##", FYNSE)}));
-        r = t.Result;
-        break;
-    }
-    default:
-        RaiseUnsupportedMode("正常工资薪金");
-    }
+    // The result is made in place: every linked item's calculation comes here, and the result is large.
+    const auto calculate = [&]() -> TWageResult {
+        switch (FCalcMode) {
+        case TAX_CALC_FORWARD:
+            return CalcWage(in, FSDYF, foreigner);
+        case TAX_CALC_FROM_AFTER_TAX:
+            return ReverseWageFromAfterTax(in, StartingFigure(FSRE, "不含税收入"), FSDYF, foreigner);
+        case TAX_CALC_FROM_NET_PAY:
+            return ReverseWageFromNetPay(in, StartingFigure(FSRE, "实发工资"), FSDYF, foreigner);
+        case TAX_CALC_FROM_TAX_DUE: {
+            const TWageFromTax t = ReverseWageFromTax(in, StartingFigure(FYNSE, "应纳税额"), FSDYF, foreigner);
+            if (!t.Reached)
+                throw rtl::ERangeError(
+                    rtl::Format("没有应发工资的应纳税额恰为[%s]。", {rtl::FormatCurr("#0.00##", FYNSE)}));
+            return t.Result;
+        }
+        default:
+            RaiseUnsupportedMode("正常工资薪金");
+        }
+    };
+    const TWageResult r = calculate();
     StoreResult(r);
     FFYKCBZ = r.FYKCBZ;
     const TCumulativeFigures& y = r.Year;
