@@ -77,30 +77,25 @@ bool TNamedStringList::GetInterface(const rtl::TGUID& iid, void** obj) {
 }
 
 int32_t TNamedStringList::Add(const std::string& name, const std::string& value) {
-    int32_t index = Count();
-    FItems.emplace_back(name, value);
-    FFirst.emplace(name, index);
-    return index;
+    return FItems.Add(name, value);
 }
 
 int32_t TNamedStringList::IndexOfName(const std::string& name) {
-    auto it = FFirst.find(name);
-    return it == FFirst.end() ? -1 : it->second;
+    return FItems.Find(name);
 }
 
 std::string TNamedStringList::Names(int32_t index) {
-    CheckListIndex(index, FItems.size());
-    return FItems[index].first;
+    CheckListIndex(index, static_cast<std::size_t>(FItems.Count()));
+    return std::string(FItems.Name(index));
 }
 
 std::string TNamedStringList::Values(int32_t index) {
-    CheckListIndex(index, FItems.size());
-    return FItems[index].second;
+    CheckListIndex(index, static_cast<std::size_t>(FItems.Count()));
+    return std::string(FItems.Value(index));
 }
 
 void TNamedStringList::Clear() {
-    FItems.clear();
-    FFirst.clear();
+    FItems.Clear();
 }
 
 bool TNamedInterfaceList::GetInterface(const rtl::TGUID& iid, void** obj) {
@@ -108,13 +103,21 @@ bool TNamedInterfaceList::GetInterface(const rtl::TGUID& iid, void** obj) {
 }
 
 int32_t TNamedInterfaceList::Add(const std::string& name, const rtl::IPtr<rtl::IInterface>& item) {
-    FItems.emplace(name, item);
+    if (FNames.Find(name) < 0) {
+        FNames.Add(name);
+        FItems.push_back(item);
+    }
     return Count() - 1;
 }
 
 rtl::IPtr<rtl::IInterface> TNamedInterfaceList::Find(const std::string& name) {
-    auto it = FItems.find(name);
-    return it == FItems.end() ? rtl::IPtr<rtl::IInterface>() : it->second;
+    const int32_t index = FNames.Find(name);
+    return index < 0 ? rtl::IPtr<rtl::IInterface>() : FItems[static_cast<std::size_t>(index)];
+}
+
+void TNamedInterfaceList::Clear() {
+    FNames.Clear();
+    FItems.clear();
 }
 
 bool TListService::GetInterface(const rtl::TGUID& iid, void** obj) {

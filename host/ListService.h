@@ -1,10 +1,10 @@
 #pragma once
 // The stand-in host's list service.
 
+#include "host/NameTable.h"
 #include "platform/hostapi/ListService.h"
 
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,7 +45,7 @@ private:
 
 class TNamedStringList : public rtl::TInterfacedObject, public INamedStringList {
 public:
-    int32_t Count() override { return static_cast<int32_t>(FItems.size()); }
+    int32_t Count() override { return FItems.Count(); }
     int32_t Add(const std::string& Name, const std::string& Value) override;
     int32_t IndexOfName(const std::string& Name) override;
     std::string Names(int32_t Index) override;
@@ -56,22 +56,22 @@ protected:
     bool GetInterface(const rtl::TGUID& iid, void** obj) override;
 
 private:
-    std::vector<std::pair<std::string, std::string>> FItems;
-    std::unordered_map<std::string, int32_t> FFirst; // a name's first index
+    TNameTable FItems;
 };
 
 class TNamedInterfaceList : public rtl::TInterfacedObject, public INamedInterfaceList {
 public:
-    int32_t Count() override { return static_cast<int32_t>(FItems.size()); }
+    int32_t Count() override { return FNames.Count(); }
     int32_t Add(const std::string& Name, const rtl::IPtr<rtl::IInterface>& Item) override;
     rtl::IPtr<rtl::IInterface> Find(const std::string& Name) override;
-    void Clear() override { FItems.clear(); }
+    void Clear() override;
 
 protected:
     bool GetInterface(const rtl::TGUID& iid, void** obj) override;
 
 private:
-    std::unordered_map<std::string, rtl::IPtr<rtl::IInterface>> FItems;
+    TNameTable FNames;                              // each name once
+    std::vector<rtl::IPtr<rtl::IInterface>> FItems; // beside their names
 };
 
 class TListService : public rtl::TInterfacedObject, public IListService {

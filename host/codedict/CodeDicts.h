@@ -5,6 +5,7 @@
 #include "platform/hostapi/CodeDict.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,10 +51,13 @@ public:
     std::string SecondIDCode() override { return FItems[1].first; }
 };
 
+// The country of the host's residents in the country table.
+inline constexpr std::string_view HomeCountry = "156";
+
 class TGJCodeDict : public TCodeDict<IGJCodeDict> {
 public:
     TGJCodeDict();
-    std::string HomeCountryCode() override { return "156"; }
+    std::string HomeCountryCode() override { return std::string(HomeCountry); }
 };
 
 class TNSRZTCodeDict : public TCodeDict<INSRZTCodeDict> {

@@ -227,4 +227,9 @@ std::shared_ptr<THostInstallation> CurrentInstallation() {
     return Current();
 }
 
+std::shared_ptr<THostInstallation> OpenedInstallation() {
+    std::lock_guard lock(CurrentLock());
+    return Current();
+}
+
 } // namespace host

@@ -78,5 +78,7 @@ void CloseInstallation();
 bool HasInstallation();
 // Raises EHostInstallationError when none is open.
 std::shared_ptr<THostInstallation> CurrentInstallation();
+// The open installation; nothing when none is.
+std::shared_ptr<THostInstallation> OpenedInstallation();
 
 } // namespace host

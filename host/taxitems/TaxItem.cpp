@@ -7,6 +7,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
+#include <cstring>
 #include <set>
 
 namespace host {
@@ -63,23 +64,34 @@ RTL_PUBLISHED(TTaxItem) {
     reg.Currency("FYKCBZ", &TTaxItem::FFYKCBZ, &TTaxItem::FFYKCBZ);
 }
 
-TTaxItem::TTaxItem(std::string itemCode)
-    : FErrorInfo(rtl::MakeIntf<TErrorInfo>()), FItemCode(std::move(itemCode)), FSDYF(CurrentTaxPeriod()) {}
+TTaxItem::TTaxItem(const char* itemCode) : FItemCode(itemCode), FSDYF(CurrentTaxPeriod()) {}
+
+const rtl::IPtr<TErrorInfo>& TTaxItem::Errors() {
+    if (!FErrorInfo)
+        FErrorInfo = rtl::MakeIntf<TErrorInfo>();
+    return FErrorInfo;
+}
 
 bool TTaxItem::GetInterface(const rtl::TGUID& iid, void** obj) {
     return rtl::QueryAs<ITaxItem>(this, iid, obj) || THostBusinessObject::GetInterface(iid, obj);
 }
 
 std::string TTaxItem::GetExtraProp(const std::string& Name) {
-    auto it = FExtra.find(rtl::UpperCase(Name));
-    return it == FExtra.end() ? std::string() : it->second;
+    if (!FExtra)
+        return {};
+    auto it = FExtra->find(rtl::UpperCase(Name));
+    return it == FExtra->end() ? std::string() : it->second;
 }
 
 void TTaxItem::SetExtraProp(const std::string& Name, const std::string& Value) {
-    if (Value.empty())
-        FExtra.erase(rtl::UpperCase(Name));
-    else
-        FExtra[rtl::UpperCase(Name)] = Value;
+    if (Value.empty()) {
+        if (FExtra)
+            FExtra->erase(rtl::UpperCase(Name));
+        return;
+    }
+    if (!FExtra)
+        FExtra = std::make_unique<std::map<std::string, std::string>>();
+    (*FExtra)[rtl::UpperCase(Name)] = Value;
 }
 
 void TTaxItem::Assign(IBusinessObject* source) {
@@ -89,9 +101,9 @@ void TTaxItem::Assign(IBusinessObject* source) {
         return;
     FCalcMode = from->FCalcMode;
     FOptions = from->FOptions;
-    FExtra = from->FExtra;
+    FExtra = from->FExtra ? std::make_unique<std::map<std::string, std::string>>(*from->FExtra) : nullptr;
     FNsr = from->FNsr;
-    FStoredID = from->FItemCode == FItemCode ? from->FStoredID : 0;
+    FStoredID = std::strcmp(from->FItemCode, FItemCode) == 0 ? from->FStoredID : 0;
 }
 
 bool TTaxItem::IsForeigner() {
@@ -99,12 +111,13 @@ bool TTaxItem::IsForeigner() {
 }
 
 int32_t TTaxItem::Calculate(int32_t) {
-    FErrorInfo->Clear();
+    if (FErrorInfo)
+        FErrorInfo->Clear();
     try {
         DoCalculate();
         return 0;
     } catch (const rtl::Exception& e) {
-        FErrorInfo->Add(ERROR_LEVEL_MESSAGE, rtl::Format("[%s]计算失败，原因：%s", {FXM, e.Message()}));
+        Errors()->Add(ERROR_LEVEL_MESSAGE, rtl::Format("[%s]计算失败，原因：%s", {FXM, e.Message()}));
         return -1;
     }
 }
@@ -113,7 +126,8 @@ void TTaxItem::CheckKindFields(TFieldFailures&) {}
 
 int32_t TTaxItem::CheckFields(std::string& FieldCodes, int32_t) {
     FieldCodes.clear();
-    FErrorInfo->Clear();
+    if (FErrorInfo)
+        FErrorInfo->Clear();
     TFieldFailures failures;
     if (rtl::Trim(FXM).empty())
         failures.emplace_back("XM", "姓名不能为空。");
@@ -142,7 +156,7 @@ int32_t TTaxItem::CheckFields(std::string& FieldCodes, int32_t) {
             FieldCodes += (FieldCodes.empty() ? "" : ",") + code;
         reasons += reason;
     }
-    FErrorInfo->Add(ERROR_LEVEL_MESSAGE, reasons);
+    Errors()->Add(ERROR_LEVEL_MESSAGE, reasons);
     return -1;
 }
 
@@ -234,28 +248,27 @@ void TTaxItemZCGZXJ::DoCalculate() {
         in.ZXFJKC = facts.ZXFJKC;
         in.Earlier = EarlierWageMonths(FSDYF, FZZLX, FZZHM, facts.HireMonth);
     }
-    TWageResult r;
-    switch (FCalcMode) {
-    case TAX_CALC_FORWARD:
-        r = CalcWage(in, FSDYF, foreigner);
-        break;
-    case TAX_CALC_FROM_AFTER_TAX:
-        r = ReverseWageFromAfterTax(in, StartingFigure(FSRE, "不含税收入"), FSDYF, foreigner);
-        break;
-    case TAX_CALC_FROM_NET_PAY:
-        r = ReverseWageFromNetPay(in, StartingFigure(FSRE, "实发工资"), FSDYF, foreigner);
-        break;
-    case TAX_CALC_FROM_TAX_DUE: {
-        const TWageFromTax t = ReverseWageFromTax(in, StartingFigure(FYNSE, "应纳税额"), FSDYF, foreigner);
-        if (!t.Reached)
-            throw rtl::ERangeError(
-                rtl::Format("没有应发工资的应纳税额恰为[%s]。", {rtl::FormatCurr("#0.00##", FYNSE)}));
-        r = t.Result;
-        break;
-    }
-    default:
-        RaiseUnsupportedMode("正常工资薪金");
-    }
+    // The result is made in place: every linked item's calculation comes here, and the result is large.
+    const auto calculate = [&]() -> TWageResult {
+        switch (FCalcMode) {
+        case TAX_CALC_FORWARD:
+            return CalcWage(in, FSDYF, foreigner);
+        case TAX_CALC_FROM_AFTER_TAX:
+            return ReverseWageFromAfterTax(in, StartingFigure(FSRE, "不含税收入"), FSDYF, foreigner);
+        case TAX_CALC_FROM_NET_PAY:
+            return ReverseWageFromNetPay(in, StartingFigure(FSRE, "实发工资"), FSDYF, foreigner);
+        case TAX_CALC_FROM_TAX_DUE: {
+            const TWageFromTax t = ReverseWageFromTax(in, StartingFigure(FYNSE, "应纳税额"), FSDYF, foreigner);
+            if (!t.Reached)
+                throw rtl::ERangeError(
+                    rtl::Format("没有应发工资的应纳税额恰为[%s]。", {rtl::FormatCurr("#0.00##", FYNSE)}));
+            return t.Result;
+        }
+        default:
+            RaiseUnsupportedMode("正常工资薪金");
+        }
+    };
+    const TWageResult r = calculate();
     StoreResult(r);
     FFYKCBZ = r.FYKCBZ;
     const TCumulativeFigures& y = r.Year;

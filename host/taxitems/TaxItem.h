@@ -8,6 +8,7 @@
 #include "platform/hostapi/TaxItem.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +29,7 @@ class TTaxItem : public THostBusinessObject, public virtual ITaxItem {
 public:
     int32_t Calculate(int32_t Flags) override;
     int32_t CheckFields(std::string& FieldCodes, int32_t Flags) override;
-    void GetErrorInfo(rtl::IPtr<IErrorInfo>& ErrorInfo) override { ErrorInfo = FErrorInfo; }
+    void GetErrorInfo(rtl::IPtr<IErrorInfo>& ErrorInfo) override { ErrorInfo = Errors(); }
     std::string GetItemCode() override { return FItemCode; }
     std::string GetPeriod() override { return FSDYF; }
     void SetPeriod(const std::string& Value) override { FSDYF = Value; }
@@ -77,7 +78,8 @@ public:
     bool IsForeigner();
 
 protected:
-    explicit TTaxItem(std::string itemCode);
+    // itemCode: one of the ItemCode constants, which outlive every item.
+    explicit TTaxItem(const char* itemCode);
     bool GetInterface(const rtl::TGUID& iid, void** obj) override;
 
     // The kind's calculation in FCalcMode; raises with the reason.
@@ -89,18 +91,22 @@ protected:
     // The starting figure of a reverse calculation, not below 0.
     rtl::Currency StartingFigure(rtl::Currency value, const char* caption);
 
+    // The item's messages; made when first asked for.
+    const rtl::IPtr<TErrorInfo>& Errors();
+
+    // An import holds a hundred thousand items: what most items never have is made only when it is needed.
     rtl::IPtr<TErrorInfo> FErrorInfo;
-    std::string FItemCode;
+    const char* FItemCode;
     std::string FSDYF;
     int32_t FCalcMode = TAX_CALC_FORWARD;
+    int FSL = 0;
     std::string FOptions;
-    std::map<std::string, std::string> FExtra;
+    std::unique_ptr<std::map<std::string, std::string>> FExtra;
     rtl::IPtr<INsrItem> FNsr;
     int64_t FStoredID = 0;
 
     std::string FGH, FXM, FZZLX, FZZHM;
     rtl::Currency FSRE_CJ, FSRE, FSRE_BHS, FSRE_SF, FYNSSDE, FSSKCS, FYNSE, FJMSE, FZYKCJZE, FSJJZE, FFYKCBZ;
-    int FSL = 0;
 };
 
 class TTaxItemZCGZXJ : public TTaxItem, public virtual ITaxItemZCGZXJ {
@@ -147,8 +153,8 @@ protected:
 private:
     rtl::Currency FMSSD, FYLBX, FYLOBX, FSYBX, FZFGJJ, FQTNJ, FQTQTFY, FNJGRBF, FSYJKBXF, FYXKCSF;
     int32_t FYXLZJZBL = 0;
-    std::string FBZ;
     int32_t FRZYS = 0;
+    std::string FBZ;
     rtl::Currency FZXFJKC, FLJSRE, FLJMSSD, FLJKC, FLJJCFY, FLJZXFJKC, FLJYNSE, FLJJMSE, FLJYKJSE;
 };
 

@@ -1,5 +1,6 @@
 #include "host/taxitems/TaxItemStore.h"
 
+#include "host/tax/TaxTables.h"
 #include "host/taxitems/TaxpayerLookup.h"
 #include "platform/rtl/Format.h"
 
@@ -63,6 +64,17 @@ const char* const InsertRow = "INSERT INTO TaxItems (ItemCode, Period, ZZLX, ZZH
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
 const char* const DeleteByKey =
     "DELETE FROM TaxItems WHERE ItemCode = ? AND Period = ? AND ZZLX = ? AND ZZHM = ? AND AgentId = ?";
+
+// PeriodKey as the number yyyymm; -1 when the text has fewer than six digits.
+int PeriodKeyNumber(std::string_view period) {
+    int key = 0, digits = 0;
+    for (char c : period)
+        if (c >= '0' && c <= '9' && digits < 6) {
+            key = key * 10 + (c - '0');
+            ++digits;
+        }
+    return digits == 6 ? key : -1;
+}
 
 } // namespace
 
@@ -203,7 +215,7 @@ TWithholdingFacts WithholdingFactsOf(THostDatabase& db, const std::string& zzlx,
     static std::mutex lock;
     static uint64_t serial = 0;
     static int64_t changes = -1;
-    static std::map<std::tuple<int64_t, std::string, std::string>, TWithholdingFacts> known;
+    static std::map<std::tuple<int64_t, std::string, std::string>, TWithholdingFacts, std::less<>> known;
     EnsureTaxItemTables(db);
     const int64_t agent = Agent();
     std::lock_guard guard(lock);
@@ -212,8 +224,7 @@ TWithholdingFacts WithholdingFactsOf(THostDatabase& db, const std::string& zzlx,
         serial = db.Serial();
         changes = db.TotalChanges();
     }
-    auto key = std::make_tuple(agent, zzlx, zzhm);
-    if (auto it = known.find(key); it != known.end())
+    if (auto it = known.find(std::forward_as_tuple(agent, zzlx, zzhm)); it != known.end())
         return it->second;
     TWithholdingFacts facts;
     db.Query("SELECT RZYF, ZXFJKC FROM TaxpayerWithholding WHERE AgentId = ? AND ZZLX = ? AND ZZHM = ?",
@@ -224,34 +235,35 @@ TWithholdingFacts WithholdingFactsOf(THostDatabase& db, const std::string& zzlx,
              });
     if (known.size() >= 100000)
         known.clear();
-    known.emplace(std::move(key), facts);
+    known.emplace(std::make_tuple(agent, zzlx, zzhm), facts);
     return facts;
 }
 
 TEarlierMonths EarlierWageMonths(const std::string& period, const std::string& zzlx, const std::string& zzhm,
                                  const std::string& hireMonth) {
-    const std::string key = PeriodKey(period);
-    const std::string january = key.substr(0, 4) + "01";
+    // Every tax calculation of a linked wage item comes here: the months are worked as numbers yyyymm, and texts
+    // are made only for a query of earlier months.
+    const int key = PeriodNumber(period);
+    const int january = key / 100 * 100 + 1;
     TEarlierMonths earlier;
     THostDatabase* db = CurrentHostDatabase();
-    std::string first = key;
+    int first = key;
     if (db && !zzhm.empty() && key > january) {
-        const int before = std::stoi(key.substr(4)) - 1;
-        const std::string previous = key.substr(0, 4) + (before < 10 ? "0" : "") + std::to_string(before);
-        for (const rtl::IPtr<TTaxItem>& item : LoadItems(*db, {ItemCodeZCGZXJ, january, previous, zzlx, zzhm})) {
+        const std::string from = std::to_string(january), to = std::to_string(key - 1);
+        for (const rtl::IPtr<TTaxItem>& item : LoadItems(*db, {ItemCodeZCGZXJ, from, to, zzlx, zzhm})) {
             const TWageInput in = static_cast<TTaxItemZCGZXJ&>(*item).WageInput();
             earlier.SRE += in.SRE;
             earlier.MSSD += in.MSSD;
             earlier.Deductions += WageDeductions(in);
             earlier.JMSE += in.JMSE;
             earlier.YNSE += item->GetTax();
-            first = std::min(first, PeriodKey(item->GetPeriod()));
+            // Stored under its key, which the query kept within this year.
+            first = std::min(first, PeriodKeyNumber(item->GetPeriod()));
         }
     }
-    const std::string hired = PeriodKey(hireMonth);
-    if (hired.size() == 6 && hired <= key)
+    if (const int hired = PeriodKeyNumber(hireMonth); hired >= 0 && hired <= key)
         first = std::max(hired, january);
-    earlier.Months = std::stoi(key.substr(4)) - std::stoi(first.substr(4));
+    earlier.Months = key % 100 - first % 100;
     return earlier;
 }
 

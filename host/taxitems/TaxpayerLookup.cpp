@@ -2,8 +2,8 @@
 
 #include "host/ServiceClasses.h"
 #include "host/ServiceLibrary.h"
+#include "host/codedict/CodeDicts.h"
 #include "host/sysinfo/Installation.h"
-#include "platform/hostapi/CodeDict.h"
 #include "platform/rtl/DateTime.h"
 
 #include <mutex>
@@ -45,13 +45,11 @@ rtl::IPtr<ITaxNsrManager> ItemsTaxNsrManager() {
 }
 
 bool IsForeignTaxpayer(INsrItem* nsr) {
-    if (!nsr || nsr->GetGJ().empty())
+    // Every tax calculation of a linked item asks: the home country is the host's own, no service is looked up.
+    if (!nsr)
         return false;
-    rtl::IPtr<ICodeDictManager> dicts = HostService<ICodeDictManager>();
-    rtl::IPtr<IGJCodeDict> countries;
-    if (dicts)
-        dicts->GetGJDict(countries);
-    return countries && nsr->GetGJ() != countries->HomeCountryCode();
+    const std::string country = nsr->GetGJ();
+    return !country.empty() && country != HomeCountry;
 }
 
 void SetCurrentPeriodSource(std::function<std::string()> source) {
@@ -65,9 +63,9 @@ std::string CurrentTaxPeriod() {
         if (PeriodSource())
             return PeriodSource()();
     }
-    if (HasInstallation()) {
+    if (const std::shared_ptr<THostInstallation> installation = OpenedInstallation()) {
         try {
-            return CurrentInstallation()->CurrentPeriod();
+            return installation->CurrentPeriod();
         } catch (const rtl::Exception&) {
             // an installation without an agent has no period of its own
         }
@@ -76,10 +74,11 @@ std::string CurrentTaxPeriod() {
 }
 
 int64_t CurrentAgentId() {
-    if (!HasInstallation())
+    const std::shared_ptr<THostInstallation> installation = OpenedInstallation();
+    if (!installation)
         return 0;
     try {
-        return CurrentInstallation()->AgentId();
+        return installation->AgentId();
     } catch (const rtl::Exception&) {
         return 0; // an installation without an agent keeps its items apart from every agent's
     }

@@ -68,6 +68,9 @@ TEST_F(CumulativeItems, MonthsEmployedFromTheHireMonthElseTheFirstStoredMonth) {
     // Hired in an earlier year: from January, 20000 - 30000 is below 0.
     host::SetWithholdingFacts(*Db, "201", Id, {"202411", {}});
     EXPECT_EQ(T(Wage("202606", "20000")->GetTax()), "0.00");
+    // Hired after the period: as if not known, June stands alone.
+    host::SetWithholdingFacts(*Db, "201", Id, {"202608", {}});
+    EXPECT_EQ(T(Wage("202606", "20000")->GetTax()), "450.00");
     // Not known, a wage stored for April (15000 x 3% = 450 withheld): April to June, 40000 - 15000 = 25000:
     // 750 - 450.
     host::SetWithholdingFacts(*Db, "201", Id, {"", {}});

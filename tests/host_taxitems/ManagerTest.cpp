@@ -147,6 +147,24 @@ TEST_F(TaxItemManager, ExtraValuesTravelWithTheItem) {
     item->SetExtraProp("ERRORPROP", "");
     EXPECT_EQ(item->GetExtraProp("ERRORPROP"), "");
     EXPECT_FALSE(item->HasField("ERRORPROP"));
+    // The copy has values of its own; an item without any gives it none.
+    EXPECT_EQ(copy->GetExtraProp("ERRORPROP"), "SRE,YLBX");
+    copy->Assign(NewItem(Wages.get()).get());
+    EXPECT_EQ(copy->GetExtraProp("ERRORPROP"), "");
+}
+
+TEST_F(TaxItemManager, TheErrorInfoHandedOutBeforeACheckShowsItsReasons) {
+    rtl::IPtr<host::ITaxItemZCGZXJ> item = NewWage("  ");
+    rtl::IPtr<host::IErrorInfo> errors;
+    item->GetErrorInfo(errors);
+    ASSERT_TRUE(errors);
+    EXPECT_EQ(errors->GetCount(), 0);
+    std::string codes;
+    EXPECT_EQ(item->CheckFields(codes, 0), -1);
+    EXPECT_EQ(errors->GetText(), "姓名不能为空。");
+    item->SetXM("张三");
+    EXPECT_EQ(item->CheckFields(codes, 0), 0);
+    EXPECT_EQ(errors->GetCount(), 0);
 }
 
 TEST_F(TaxItemManager, CheckFieldsNamesTheFailingFields) {
