@@ -147,7 +147,8 @@ uint32_t Deserialise(std::string_view bytes, TWorkbookData& book) {
                 cell.Text = r.Get<uint32_t>() + base;
                 cell.Kind = r.Get<TCellKind>();
                 const uint16_t style = r.Get<uint16_t>();
-                if (style >= styles.size() || cell.Text >= book.TextCount() || cell.Kind > TCellKind::Bool)
+                if (style >= styles.size() || cell.Kind > TCellKind::Bool ||
+                    (cell.Kind == TCellKind::Text && cell.Text >= book.TextCount()))
                     throw rtl::Exception(DamagedReason);
                 cell.Style = styles[style];
             }

@@ -1,6 +1,7 @@
 #include "host/excel/XlsxPackage.h"
 
 #include "host/excel/CellFormat.h"
+#include "host/excel/SheetData.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <orcus/zip_archive.hpp>
@@ -8,6 +9,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -131,6 +133,98 @@ std::optional<double> SerialOfIso(std::string_view iso) {
     return ParseSerial(text, show);
 }
 
+// Where the next element named tag starts, from on; npos when there is none.
+size_t NextElement(std::string_view xml, std::string_view tag, size_t from) {
+    for (size_t pos = xml.find(tag, from); pos != std::string_view::npos; pos = xml.find(tag, pos + tag.size())) {
+        const size_t after = pos + tag.size();
+        if (after < xml.size() && (xml[after] == ' ' || xml[after] == '>' || xml[after] == '/'))
+            return pos;
+    }
+    return std::string_view::npos;
+}
+
+size_t NextCell(std::string_view sheet, size_t from) {
+    return NextElement(sheet, "<c", from);
+}
+
+// A count written as decimal digits alone, at most limit + 1 when it is larger than limit; nothing otherwise.
+std::optional<size_t> CountOf(std::string_view text, size_t limit) {
+    if (text.empty())
+        return std::nullopt;
+    size_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = std::min(n * 10 + size_t(c - '0'), limit + 1);
+    }
+    return n;
+}
+
+// A shared-string cell whose value names no item of the table is a damaged workbook: orcus would read "abc" or
+// " 1" as the first item and an index past the table as an empty cell, and the cell's text would be lost or wrong
+// without a word.
+void CheckSharedStringCells(std::string_view sheet, size_t items) {
+    for (size_t start = NextCell(sheet, 0); start != std::string_view::npos; start = NextCell(sheet, start + 2)) {
+        const size_t tagEnd = sheet.find('>', start);
+        if (tagEnd == std::string_view::npos)
+            return; // orcus refuses the cut-off sheet
+        if (sheet[tagEnd - 1] == '/' || Attribute(sheet.substr(start + 2, tagEnd - start - 2), "t") != "s")
+            continue;
+        const size_t close = sheet.find("</c>", tagEnd);
+        const auto value =
+            Child(sheet.substr(tagEnd + 1, close == std::string_view::npos ? 0 : close - tagEnd - 1), "v");
+        if (!value)
+            continue; // no value: an empty cell
+        const auto index = CountOf(*value, items);
+        if (!index || *index >= items)
+            throw rtl::Exception("工作簿已损坏：单元格引用了不存在的文字。");
+    }
+}
+
+// Column descriptions (<col min max>, columns counted from 1) that name no column of the sheet are left out, and
+// one reaching past the last column ends there: orcus makes column -1 of a missing or zero min, which no save can
+// write, and walks every column up to max, however large. Answers whether the sheet changed.
+bool KeepSheetColumns(std::string& sheet) {
+    const size_t open = NextElement(sheet, "<cols", 0);
+    const size_t close = open == std::string::npos ? open : sheet.find("</cols>", open);
+    if (close == std::string::npos)
+        return false;
+    constexpr size_t lastColumn = MaxCols;
+    std::string kept;
+    bool changed = false;
+    for (size_t start = NextElement(sheet, "<col", open + 5); start != std::string::npos && start < close;) {
+        const size_t tagEnd = sheet.find('>', start);
+        if (tagEnd == std::string::npos || tagEnd > close)
+            return false;
+        size_t end = tagEnd + 1; // an element with content ends at its closing tag
+        if (sheet[tagEnd - 1] != '/' && sheet.compare(end, 6, "</col>") == 0)
+            end += 6;
+        const std::string_view element = std::string_view(sheet).substr(start, end - start);
+        const std::string_view attrs = element.substr(4, tagEnd - start - 4);
+        const auto maxText = Attribute(attrs, "max");
+        const auto min = CountOf(Attribute(attrs, "min").value_or(""), lastColumn);
+        const auto max = CountOf(maxText.value_or(""), lastColumn);
+        if (!min || !max || *min == 0 || *min > lastColumn || *min > *max) {
+            changed = true;
+        } else if (*max > lastColumn) {
+            std::string clamped(element);
+            clamped.replace(size_t(maxText->data() - element.data()), maxText->size(), std::to_string(MaxCols));
+            kept += clamped;
+            changed = true;
+        } else {
+            kept += element;
+        }
+        start = NextElement(sheet, "<col", end);
+    }
+    if (!changed)
+        return false;
+    if (kept.empty()) // the file format wants a <cols> to hold a column
+        sheet.erase(open, close + 7 - open);
+    else
+        sheet.replace(open, close + 7 - open, "<cols>" + kept + "</cols>");
+    return true;
+}
+
 // Rewrites the cells of one worksheet that orcus would drop; texts go to items, numbered from count on.
 class TSheetRewriter {
 public:
@@ -171,12 +265,6 @@ private:
             if (sheet.find(marker) != std::string_view::npos)
                 return true;
         return false;
-    }
-    static size_t NextCell(std::string_view sheet, size_t from) {
-        for (size_t pos = sheet.find("<c", from); pos != std::string_view::npos; pos = sheet.find("<c", pos + 2))
-            if (pos + 2 < sheet.size() && (sheet[pos + 2] == ' ' || sheet[pos + 2] == '>' || sheet[pos + 2] == '/'))
-                return pos;
-        return std::string_view::npos;
     }
 
     void Text(std::string_view content, const std::string& attrs, std::string& out) {
@@ -375,6 +463,8 @@ TXlsxPackageInfo InspectXlsxPackage(const std::string& path, const std::filesyst
     // The workbook's relationships and the content types are written last: when the texts moved out of a
     // workbook that had no shared strings, they announce the new table.
     std::string workbookRels, contentTypes;
+    // the items that the sheets' own shared-string cells may name; the rewriter appends the texts it moves
+    const size_t sharedItems = count;
     TSheetRewriter rewriter(items, count, info.Date1904);
     for (size_t i = 0; i < zip.get_file_entry_count(); ++i) {
         const std::string name(zip.get_file_entry_name(i));
@@ -383,9 +473,13 @@ TXlsxPackageInfo InspectXlsxPackage(const std::string& path, const std::filesyst
         std::string data = ReadEntry(zip, name);
         if (IsRels(name)) {
             changed |= RelativeTargets(data, name);
-        } else if (IsWorksheet(name) && rewriter.Rewrite(data, rewritten)) {
-            changed = true;
-            data.swap(rewritten);
+        } else if (IsWorksheet(name)) {
+            CheckSharedStringCells(data, sharedItems);
+            changed |= KeepSheetColumns(data);
+            if (rewriter.Rewrite(data, rewritten)) {
+                changed = true;
+                data.swap(rewritten);
+            }
         }
         if (name == WorkbookRelsPart)
             workbookRels = std::move(data);
