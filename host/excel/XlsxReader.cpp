@@ -74,7 +74,8 @@ std::string DecodeEscapes(std::string_view text) {
                 i += 7;
             }
         }
-        rtl::AppendUtf8(out, uint32_t(unit));
+        if (!rtl::AppendUtf8(out, uint32_t(unit)))
+            out += "\xEF\xBF\xBD"; // half a surrogate pair is broken text, as a broken byte is
     }
     return out;
 }
