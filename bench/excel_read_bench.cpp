@@ -82,6 +82,8 @@ void BM_OpenOnly(benchmark::State& state) {
             state.SkipWithError(service->GetLastError().c_str());
             return;
         }
+        // A workbook still in use is not kept for the next open: every iteration reads the file.
+        auto sheet = service->GetActiveSheet();
         service->Reset();
     }
 }
