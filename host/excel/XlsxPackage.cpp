@@ -65,11 +65,14 @@ bool RelativeTargets(std::string& rels, std::string_view relsName) {
     return true;
 }
 
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 // The value of attribute name in an element's attribute text; nothing when absent.
 std::optional<std::string_view> Attribute(std::string_view attrs, std::string_view name) {
     for (size_t pos = attrs.find(name); pos != std::string_view::npos; pos = attrs.find(name, pos + 1)) {
-        const bool starts = pos == 0 || attrs[pos - 1] == ' ' || attrs[pos - 1] == '\t' || attrs[pos - 1] == '\n' ||
-                            attrs[pos - 1] == '\r';
+        const bool starts = pos == 0 || IsSpace(attrs[pos - 1]);
         size_t eq = pos + name.size();
         if (!starts || eq >= attrs.size() || attrs[eq] != '=' || eq + 1 >= attrs.size())
             continue;
@@ -133,12 +136,14 @@ std::optional<double> SerialOfIso(std::string_view iso) {
     return ParseSerial(text, show);
 }
 
-// Where the next element named tag starts, from on; npos when there is none.
+// Where the next element named tag ("<c") starts, from on; npos when there is none. The name is looked for, not
+// the '<' that every tag starts with: a sheet of a million cells holds four million of those.
 size_t NextElement(std::string_view xml, std::string_view tag, size_t from) {
-    for (size_t pos = xml.find(tag, from); pos != std::string_view::npos; pos = xml.find(tag, pos + tag.size())) {
-        const size_t after = pos + tag.size();
-        if (after < xml.size() && (xml[after] == ' ' || xml[after] == '>' || xml[after] == '/'))
-            return pos;
+    const std::string_view name = tag.substr(1);
+    for (size_t pos = xml.find(name, from + 1); pos != std::string_view::npos; pos = xml.find(name, pos + 1)) {
+        const size_t after = pos + name.size();
+        if (xml[pos - 1] == '<' && after < xml.size() && (xml[after] == ' ' || xml[after] == '>' || xml[after] == '/'))
+            return pos - 1;
     }
     return std::string_view::npos;
 }
@@ -160,19 +165,36 @@ std::optional<size_t> CountOf(std::string_view text, size_t limit) {
     return n;
 }
 
+// The value of the cell whose start tag ends at tagEnd; nothing when it has none.
+std::optional<std::string_view> CellValue(std::string_view sheet, size_t tagEnd) {
+    const size_t from = tagEnd + 1;
+    if (sheet.compare(from, 3, "<v>") == 0) { // as nearly every writer writes it
+        const size_t end = sheet.find('<', from + 3);
+        if (end != std::string_view::npos && sheet.compare(end, 4, "</v>") == 0)
+            return sheet.substr(from + 3, end - from - 3);
+    }
+    const size_t close = sheet.find("</c>", tagEnd);
+    return Child(sheet.substr(from, close == std::string_view::npos ? 0 : close - from), "v");
+}
+
 // A shared-string cell whose value names no item of the table is a damaged workbook: orcus would read "abc" or
 // " 1" as the first item and an index past the table as an empty cell, and the cell's text would be lost or wrong
 // without a word.
 void CheckSharedStringCells(std::string_view sheet, size_t items) {
-    for (size_t start = NextCell(sheet, 0); start != std::string_view::npos; start = NextCell(sheet, start + 2)) {
-        const size_t tagEnd = sheet.find('>', start);
+    // the attribute t="s" (or t='s') is looked for, and then the cell it belongs to
+    for (size_t at = sheet.find("t="); at != std::string_view::npos; at = sheet.find("t=", at + 2)) {
+        if (at == 0 || !IsSpace(sheet[at - 1]) || at + 5 > sheet.size() || sheet[at + 3] != 's' ||
+            (sheet[at + 2] != '"' && sheet[at + 2] != '\'') || sheet[at + 4] != sheet[at + 2])
+            continue;
+        const size_t start = sheet.rfind('<', at);
+        if (start == std::string_view::npos || sheet.compare(start, 2, "<c") != 0 || !IsSpace(sheet[start + 2]))
+            continue;
+        const size_t tagEnd = sheet.find('>', at);
         if (tagEnd == std::string_view::npos)
             return; // orcus refuses the cut-off sheet
-        if (sheet[tagEnd - 1] == '/' || Attribute(sheet.substr(start + 2, tagEnd - start - 2), "t") != "s")
+        if (sheet[tagEnd - 1] == '/')
             continue;
-        const size_t close = sheet.find("</c>", tagEnd);
-        const auto value =
-            Child(sheet.substr(tagEnd + 1, close == std::string_view::npos ? 0 : close - tagEnd - 1), "v");
+        const auto value = CellValue(sheet, tagEnd);
         if (!value)
             continue; // no value: an empty cell
         const auto index = CountOf(*value, items);
@@ -185,7 +207,8 @@ void CheckSharedStringCells(std::string_view sheet, size_t items) {
 // one reaching past the last column ends there: orcus makes column -1 of a missing or zero min, which no save can
 // write, and walks every column up to max, however large. Answers whether the sheet changed.
 bool KeepSheetColumns(std::string& sheet) {
-    const size_t open = NextElement(sheet, "<cols", 0);
+    // the column descriptions come before the cells
+    const size_t open = NextElement(std::string_view(sheet).substr(0, NextElement(sheet, "<sheetData", 0)), "<cols", 0);
     const size_t close = open == std::string::npos ? open : sheet.find("</cols>", open);
     if (close == std::string::npos)
         return false;
@@ -261,10 +284,12 @@ public:
 
 private:
     static bool NeedsRewrite(std::string_view sheet) {
-        for (std::string_view marker : {"t=\"str\"", "t=\"inlineStr\"", "t=\"e\"", "t=\"d\"", "<f>", "<f "})
-            if (sheet.find(marker) != std::string_view::npos)
-                return true;
-        return false;
+        // one pass over the typed cells
+        for (size_t at = sheet.find("t=\""); at != std::string_view::npos; at = sheet.find("t=\"", at + 3))
+            for (std::string_view type : {"str\"", "inlineStr\"", "e\"", "d\""})
+                if (sheet.compare(at + 3, type.size(), type) == 0)
+                    return true;
+        return NextElement(sheet, "<f", 0) != std::string_view::npos;
     }
 
     void Text(std::string_view content, const std::string& attrs, std::string& out) {

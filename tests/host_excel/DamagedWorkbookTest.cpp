@@ -70,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"SharedStringIndexWithASpace", SharedStringCell(" 1"), TwoSharedStrings},
         DamagedCase{"SharedStringIndexEmpty", SharedStringCell(""), TwoSharedStrings},
         DamagedCase{"SharedStringIndexWrappingTo0", SharedStringCell("4294967296"), TwoSharedStrings},
-        DamagedCase{"SharedStringWithoutATable", SharedStringCell("0"), ""}),
+        DamagedCase{"SharedStringWithoutATable", SharedStringCell("0"), ""},
+        DamagedCase{"SharedStringSingleQuoted", zovtest::SheetXml("<row r='1'><c r='A1' t='s'><v>abc</v></c></row>"),
+                    TwoSharedStrings},
+        DamagedCase{"SharedStringValueAfterASpace",
+                    zovtest::SheetXml("<row r=\"1\"><c r=\"A1\" s=\"0\" t=\"s\">\n <v>abc</v></c></row>"),
+                    TwoSharedStrings}),
     zovtest::CaseName());
 
 TEST_F(DamagedWorkbook, SharedStringCellsNamingAnItemOrNothingRead) {
