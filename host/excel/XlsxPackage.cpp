@@ -472,8 +472,19 @@ TXlsxPackageInfo InspectXlsxPackage(const std::string& path, const std::filesyst
     info.ActiveTab = ActiveTabOf(workbook);
     info.Date1904 = Date1904Of(workbook);
 
+    // The rewritten package is begun at the first change, with the parts passed until then: a package that reads
+    // as it is is not copied.
     const std::filesystem::path repaired = folder / "repaired.xlsx";
-    TStoredZipWriter writer(repaired);
+    std::optional<TStoredZipWriter> writer;
+    std::vector<std::string> passed;
+    const auto rewriting = [&]() -> TStoredZipWriter& {
+        if (!writer) {
+            writer.emplace(repaired);
+            for (const std::string& name : passed)
+                writer->Add(name, ReadEntry(zip, name));
+        }
+        return *writer;
+    };
     std::string items, sst, rewritten;
     bool hasSharedStrings = false, changed = false;
     size_t count = 0;
@@ -496,22 +507,26 @@ TXlsxPackageInfo InspectXlsxPackage(const std::string& path, const std::filesyst
         if (name.ends_with("/") || name == SharedStringsPart)
             continue;
         std::string data = ReadEntry(zip, name);
+        bool partChanged = false;
         if (IsRels(name)) {
-            changed |= RelativeTargets(data, name);
+            partChanged = RelativeTargets(data, name);
         } else if (IsWorksheet(name)) {
             CheckSharedStringCells(data, sharedItems);
-            changed |= KeepSheetColumns(data);
+            partChanged = KeepSheetColumns(data);
             if (rewriter.Rewrite(data, rewritten)) {
-                changed = true;
+                partChanged = true;
                 data.swap(rewritten);
             }
         }
+        changed |= partChanged;
         if (name == WorkbookRelsPart)
             workbookRels = std::move(data);
         else if (name == ContentTypesPart)
             contentTypes = std::move(data);
+        else if (writer || partChanged)
+            rewriting().Add(name, data);
         else
-            writer.Add(name, data);
+            passed.push_back(name);
     }
     info.UncachedFormulas = rewriter.Uncached();
     if (!changed)
@@ -526,10 +541,10 @@ TXlsxPackageInfo InspectXlsxPackage(const std::string& path, const std::filesyst
     }
     for (const auto& [name, data] : {std::pair{WorkbookRelsPart, &workbookRels}, {ContentTypesPart, &contentTypes}})
         if (!data->empty())
-            writer.Add(name, *data);
+            rewriting().Add(name, *data);
     if (hasSharedStrings || !items.empty())
-        writer.Add(SharedStringsPart, SharedStringsWith(std::move(sst), items));
-    writer.Finish();
+        rewriting().Add(SharedStringsPart, SharedStringsWith(std::move(sst), items));
+    rewriting().Finish();
     info.Repaired = repaired;
     return info;
 }
