@@ -42,6 +42,13 @@ std::string ReadEntry(const orcus::zip_archive& zip, std::string_view name) {
     return std::string(buf.begin(), buf.end());
 }
 
+// The entry read into buf, which the next read reuses; an entry that cannot be read is empty.
+std::string_view ReadEntry(const orcus::zip_archive& zip, std::string_view name, std::vector<unsigned char>& buf) {
+    if (!zip.read_file_entry(name, buf))
+        buf.clear();
+    return {reinterpret_cast<const char*>(buf.data()), buf.size()};
+}
+
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
     for (size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size()))
         s.replace(pos, from.size(), to);
@@ -205,24 +212,25 @@ void CheckSharedStringCells(std::string_view sheet, size_t items) {
 
 // Column descriptions (<col min max>, columns counted from 1) that name no column of the sheet are left out, and
 // one reaching past the last column ends there: orcus makes column -1 of a missing or zero min, which no save can
-// write, and walks every column up to max, however large. Answers whether the sheet changed.
-bool KeepSheetColumns(std::string& sheet) {
+// write, and walks every column up to max, however large. Answers whether the sheet changed; out is then the sheet
+// with the columns kept.
+bool KeepSheetColumns(std::string_view sheet, std::string& out) {
     // the column descriptions come before the cells
-    const size_t open = NextElement(std::string_view(sheet).substr(0, NextElement(sheet, "<sheetData", 0)), "<cols", 0);
-    const size_t close = open == std::string::npos ? open : sheet.find("</cols>", open);
-    if (close == std::string::npos)
+    const size_t open = NextElement(sheet.substr(0, NextElement(sheet, "<sheetData", 0)), "<cols", 0);
+    const size_t close = open == std::string_view::npos ? open : sheet.find("</cols>", open);
+    if (close == std::string_view::npos)
         return false;
     constexpr size_t lastColumn = MaxCols;
     std::string kept;
     bool changed = false;
-    for (size_t start = NextElement(sheet, "<col", open + 5); start != std::string::npos && start < close;) {
+    for (size_t start = NextElement(sheet, "<col", open + 5); start != std::string_view::npos && start < close;) {
         const size_t tagEnd = sheet.find('>', start);
-        if (tagEnd == std::string::npos || tagEnd > close)
+        if (tagEnd == std::string_view::npos || tagEnd > close)
             return false;
         size_t end = tagEnd + 1; // an element with content ends at its closing tag
         if (sheet[tagEnd - 1] != '/' && sheet.compare(end, 6, "</col>") == 0)
             end += 6;
-        const std::string_view element = std::string_view(sheet).substr(start, end - start);
+        const std::string_view element = sheet.substr(start, end - start);
         const std::string_view attrs = element.substr(4, tagEnd - start - 4);
         const auto maxText = Attribute(attrs, "max");
         const auto min = CountOf(Attribute(attrs, "min").value_or(""), lastColumn);
@@ -241,10 +249,10 @@ bool KeepSheetColumns(std::string& sheet) {
     }
     if (!changed)
         return false;
-    if (kept.empty()) // the file format wants a <cols> to hold a column
-        sheet.erase(open, close + 7 - open);
-    else
-        sheet.replace(open, close + 7 - open, "<cols>" + kept + "</cols>");
+    out.assign(sheet.substr(0, open));
+    if (!kept.empty()) // the file format wants a <cols> to hold a column
+        out += "<cols>" + kept + "</cols>";
+    out.append(sheet.substr(close + 7));
     return true;
 }
 
@@ -485,7 +493,8 @@ TXlsxPackageInfo InspectXlsxPackage(const std::string& path, const std::filesyst
         }
         return *writer;
     };
-    std::string items, sst, rewritten;
+    std::string items, sst, columnsKept, rewritten;
+    std::vector<unsigned char> entry;
     bool hasSharedStrings = false, changed = false;
     size_t count = 0;
     for (size_t i = 0; i < zip.get_file_entry_count(); ++i) {
@@ -506,23 +515,30 @@ TXlsxPackageInfo InspectXlsxPackage(const std::string& path, const std::filesyst
         const std::string name(zip.get_file_entry_name(i));
         if (name.ends_with("/") || name == SharedStringsPart)
             continue;
-        std::string data = ReadEntry(zip, name);
+        // a sheet may be large: it is looked at where it was unpacked, and copied only when it changes
+        std::string_view data = ReadEntry(zip, name, entry);
+        std::string rels;
         bool partChanged = false;
         if (IsRels(name)) {
-            partChanged = RelativeTargets(data, name);
+            rels.assign(data);
+            partChanged = RelativeTargets(rels, name);
+            data = rels;
         } else if (IsWorksheet(name)) {
             CheckSharedStringCells(data, sharedItems);
-            partChanged = KeepSheetColumns(data);
+            if (KeepSheetColumns(data, columnsKept)) {
+                partChanged = true;
+                data = columnsKept;
+            }
             if (rewriter.Rewrite(data, rewritten)) {
                 partChanged = true;
-                data.swap(rewritten);
+                data = rewritten;
             }
         }
         changed |= partChanged;
         if (name == WorkbookRelsPart)
-            workbookRels = std::move(data);
+            workbookRels.assign(data);
         else if (name == ContentTypesPart)
-            contentTypes = std::move(data);
+            contentTypes.assign(data);
         else if (writer || partChanged)
             rewriting().Add(name, data);
         else
