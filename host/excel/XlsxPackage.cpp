@@ -453,6 +453,22 @@ bool Date1904Of(std::string_view workbook) {
     return value && (*value == "1" || *value == "true");
 }
 
+// A text's phonetic guide (<rPh>, the reading above Chinese or Japanese characters) is no part of its text, but
+// orcus reads the guide in place of a plain text. Answers whether there was one.
+bool RemovePhoneticRuns(std::string& texts) {
+    bool removed = false;
+    for (size_t pos = NextElement(texts, "<rPh", 0); pos != std::string::npos; pos = NextElement(texts, "<rPh", pos)) {
+        const size_t end = texts.find("</rPh>", pos);
+        const size_t tagEnd = texts.find('>', pos);
+        if (tagEnd == std::string::npos)
+            break;
+        // an empty <rPh .../> holds no reading, but goes with the rest
+        texts.erase(pos, texts[tagEnd - 1] == '/' || end == std::string::npos ? tagEnd + 1 - pos : end + 6 - pos);
+        removed = true;
+    }
+    return removed;
+}
+
 // The shared strings with the moved texts appended, or a new table of them.
 std::string SharedStringsWith(std::string sst, std::string_view items) {
     if (sst.empty())
@@ -503,6 +519,7 @@ TXlsxPackageInfo InspectXlsxPackage(const std::string& path, const std::filesyst
             sst = ReadEntry(zip, name);
             count = CountItems(sst);
             hasSharedStrings = true;
+            changed |= RemovePhoneticRuns(sst);
         }
     }
     // The workbook's relationships and the content types are written last: when the texts moved out of a
@@ -558,6 +575,7 @@ TXlsxPackageInfo InspectXlsxPackage(const std::string& path, const std::filesyst
     for (const auto& [name, data] : {std::pair{WorkbookRelsPart, &workbookRels}, {ContentTypesPart, &contentTypes}})
         if (!data->empty())
             rewriting().Add(name, *data);
+    RemovePhoneticRuns(items);
     if (hasSharedStrings || !items.empty())
         rewriting().Add(SharedStringsPart, SharedStringsWith(std::move(sst), items));
     rewriting().Finish();

@@ -168,6 +168,30 @@ TEST_F(ExcelRead, EscapedCharactersOfSharedAndInlineStringsAreDecoded) {
     }
 }
 
+TEST_F(ExcelRead, PhoneticGuidesAreNoPartOfTheText) {
+    // the reading that the spreadsheet's phonetic guide shows above the name
+    const std::string guide =
+        "<rPh sb=\"0\" eb=\"2\"><t>wáng wěi</t></rPh><phoneticPr fontId=\"1\" type=\"noConversion\"/>";
+    struct Case {
+        const char* Name;
+        std::string Cell;
+        std::string SharedStrings;
+    };
+    const std::string sst = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    const Case cases[] = {
+        {"shared", "<c r=\"A1\" t=\"s\"><v>0</v></c>", sst + "<si><t>王伟</t>" + guide + "</si></sst>"},
+        {"shared rich text", "<c r=\"A1\" t=\"s\"><v>0</v></c>",
+         sst + "<si><r><t>王</t></r><r><rPr><b/></rPr><t>伟</t></r>" + guide + "</si></sst>"},
+        {"inline", "<c r=\"A1\" t=\"inlineStr\"><is><t>王伟</t>" + guide + "</is></c>", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Path("guide.xlsx");
+        ASSERT_TRUE(
+            zovtest::WriteXlsxParts(path, zovtest::SheetXml("<row r=\"1\">" + c.Cell + "</row>"), c.SharedStrings));
+        EXPECT_EQ(Opened(path)->GetActiveSheet()->GetCells()->GetCellText(0, 0), "王伟") << c.Name;
+    }
+}
+
 TEST_F(ExcelRead, TheContentDecidesTheFormatNotTheExtension) {
     const std::string path = Path("really_xlsx.xls");
     std::filesystem::copy_file(Sample("payroll.xlsx"), path);
