@@ -463,7 +463,7 @@ bool RemovePhoneticRuns(std::string& texts) {
         if (tagEnd == std::string::npos)
             break;
         // an empty <rPh .../> holds no reading, but goes with the rest
-        texts.erase(pos, texts[tagEnd - 1] == '/' || end == std::string::npos ? tagEnd + 1 - pos : end + 6 - pos);
+        texts.erase(pos, (texts[tagEnd - 1] == '/' || end == std::string::npos) ? tagEnd + 1 - pos : end + 6 - pos);
         removed = true;
     }
     return removed;
