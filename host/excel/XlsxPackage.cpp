@@ -1,12 +1,14 @@
 #include "host/excel/XlsxPackage.h"
 
 #include "host/excel/CellFormat.h"
+#include "host/excel/IsolatedRead.h"
 #include "host/excel/SheetData.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
 
+#include <zip.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -485,9 +487,37 @@ std::string SharedStringsWith(std::string sst, std::string_view items) {
     return sst;
 }
 
+struct TZipDiscarder {
+    void operator()(zip_t* zip) const { zip_discard(zip); }
+};
+
+// orcus allocates the size that the package's directory declares for an entry before it unpacks it. A size beyond
+// what a read may take is a workbook too large, one that deflate cannot make of the packed bytes (it packs at most
+// about 1032 to 1) a damaged one; neither is allocated. A directory that libzip cannot read is left to orcus.
+void CheckDeclaredSizes(const std::string& path) {
+    int error = 0;
+    const std::unique_ptr<zip_t, TZipDiscarder> zip(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    if (!zip)
+        return;
+    for (zip_int64_t i = 0, n = zip_get_num_entries(zip.get(), 0); i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+            !(st.valid & ZIP_STAT_COMP_SIZE))
+            continue;
+        if (st.size > IsolatedReadMemoryLimit)
+            throw rtl::Exception("工作簿太大，无法读取。");
+        const bool deflated =
+            (st.valid & ZIP_STAT_COMP_METHOD) && (st.comp_method == ZIP_CM_DEFLATE || st.comp_method == ZIP_CM_STORE);
+        if (deflated && st.size / 1032 > st.comp_size + 1)
+            throw rtl::Exception("工作簿已损坏：压缩包中部件的大小有误。");
+    }
+}
+
 } // namespace
 
 TXlsxPackageInfo InspectXlsxPackage(const std::string& path, const std::filesystem::path& folder) {
+    CheckDeclaredSizes(path);
     orcus::zip_archive_stream_fd stream(path.c_str());
     orcus::zip_archive zip(&stream);
     zip.load();

@@ -117,13 +117,16 @@ void DeclareSheetSize(const std::string& path, uint32_t size) {
     rtl::AtomicWriteFile(path, bytes);
 }
 
-TEST_F(DamagedWorkbook, AnEntryDeclaringGigabytesIsNotAWorkbook) {
-    const std::string bad = Path("huge.xlsx");
-    ASSERT_TRUE(zovtest::WriteXlsxParts(bad, GoodSheet));
-    DeclareSheetSize(bad, 0xFFFFFF00u);
-    auto service = rtl::MakeIntf<host::TExcelService>();
-    EXPECT_FALSE(service->OpenFile(bad));
-    EXPECT_EQ(service->GetLastError(), host::excel::NotWorkbookText(bad));
+TEST_F(DamagedWorkbook, AnEntryDeclaringASizeItCannotHaveIsNotAWorkbook) {
+    // gigabytes, beyond what a read may take; and 100 MB, which the sheet's packed bytes cannot unpack to
+    for (const uint32_t size : {0xFFFFFF00u, 100u << 20}) {
+        const std::string bad = Path("huge.xlsx");
+        ASSERT_TRUE(zovtest::WriteXlsxParts(bad, GoodSheet));
+        DeclareSheetSize(bad, size);
+        auto service = rtl::MakeIntf<host::TExcelService>();
+        EXPECT_FALSE(service->OpenFile(bad)) << size;
+        EXPECT_EQ(service->GetLastError(), host::excel::NotWorkbookText(bad)) << size;
+    }
 }
 
 struct BrokenTextCase {
