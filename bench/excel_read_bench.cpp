@@ -2,6 +2,8 @@
 // openpyxl's read-only mode reading the same file when Debian's python3-openpyxl is installed.
 
 #include "host/excel/ExcelService.h"
+#include "host/excel/IsolatedRead.h"
+#include "host/excel/WorkbookReaders.h"
 
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
@@ -82,10 +84,49 @@ void BM_OpenOnly(benchmark::State& state) {
             state.SkipWithError(service->GetLastError().c_str());
             return;
         }
+        // A workbook still in use is not kept for the next open: every iteration reads the file.
+        auto sheet = service->GetActiveSheet();
         service->Reset();
     }
 }
 BENCHMARK(BM_OpenOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The workbook as the reader makes it, read once.
+const host::excel::TWorkbookData& ReadBook() {
+    static const host::excel::TWorkbookData book = [] {
+        host::excel::TWorkbookData read;
+        host::excel::ReadXlsx(gWorkbook, read);
+        return read;
+    }();
+    return book;
+}
+
+// What reading in a child process costs beyond the reading itself: a workbook read already is copied in the child
+// and handed back to this process. BM_CopyOnly is the copy alone; the difference is the isolation's share of an
+// open.
+void BM_HandOver(benchmark::State& state) {
+    const host::excel::TWorkbookData& source = ReadBook();
+    for (auto _ : state) {
+        host::excel::TWorkbookData book;
+        host::excel::ReadIsolated(
+            [&](host::excel::TWorkbookData& into) {
+                into = source;
+                return 0u;
+            },
+            book);
+        benchmark::DoNotOptimize(book.Sheets.data());
+    }
+}
+BENCHMARK(BM_HandOver)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CopyOnly(benchmark::State& state) {
+    const host::excel::TWorkbookData& source = ReadBook();
+    for (auto _ : state) {
+        host::excel::TWorkbookData book = source;
+        benchmark::DoNotOptimize(book.Sheets.data());
+    }
+}
+BENCHMARK(BM_CopyOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // openpyxl's time and peak memory for the same reading, or nothing when python3-openpyxl is missing.
 bool TimeOpenpyxl(double& seconds, long& peakKb) {

@@ -5,7 +5,9 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZOV_ADDRESS_SANITIZER 1
@@ -29,18 +32,35 @@ namespace {
 
 constexpr const char* DamagedReason = "读取工作簿时出错，文件已损坏。";
 
-// The workbook as bytes: numbers in the machine's own order, since only a child of this process writes them.
+// The workbook as bytes: numbers in the machine's own order, since only a child of this process writes them. One
+// pass with a TSizer measures what a TWriter then writes straight into memory the parent maps, so that a million
+// cells cost a million small copies and nothing passes through a pipe.
+class TSizer {
+public:
+    size_t Size = 0;
+    template <class T>
+    void Put(T) {
+        Size += sizeof(T);
+    }
+    void Put(std::string_view text) { Size += sizeof(uint32_t) + text.size(); }
+};
+
 class TWriter {
 public:
-    std::string Out;
+    explicit TWriter(char* out) : FAt(out) {}
     template <class T>
     void Put(T value) {
-        Out.append(reinterpret_cast<const char*>(&value), sizeof value);
+        std::memcpy(FAt, &value, sizeof value);
+        FAt += sizeof value;
     }
     void Put(std::string_view text) {
         Put(uint32_t(text.size()));
-        Out.append(text);
+        std::memcpy(FAt, text.data(), text.size());
+        FAt += text.size();
     }
+
+private:
+    char* FAt;
 };
 
 class TReader {
@@ -49,10 +69,13 @@ public:
     template <class T>
     T Get() {
         T value;
-        std::memcpy(&value, Take(sizeof value).data(), sizeof value);
+        std::memcpy(&value, Take(sizeof value), sizeof value);
         return value;
     }
-    std::string_view Text() { return Take(Get<uint32_t>()); }
+    std::string_view Text() {
+        const uint32_t n = Get<uint32_t>();
+        return {Take(n), n};
+    }
     // A count of items of at least itemSize bytes each, checked against what is left.
     uint32_t Count(size_t itemSize) {
         const uint32_t n = Get<uint32_t>();
@@ -61,28 +84,23 @@ public:
         return n;
     }
     bool AtEnd() const { return FPos == FIn.size(); }
-
-private:
-    std::string_view Take(size_t n) {
+    const char* Take(size_t n) {
         if (n > FIn.size() - FPos)
             throw rtl::Exception(DamagedReason);
         FPos += n;
-        return FIn.substr(FPos - n, n);
+        return FIn.data() + FPos - n;
     }
+
+private:
     std::string_view FIn;
     size_t FPos = 0;
 };
 
-std::string Serialise(uint32_t note, const TWorkbookData& book) {
-    TWriter w;
-    size_t cells = 0;
-    for (const TSheetData& sheet : book.Sheets)
-        for (const TRowData& row : sheet.Rows)
-            cells += row.size() + 1;
-    size_t chars = 0;
-    for (uint32_t i = 0; i < book.TextCount(); ++i)
-        chars += book.Text(i).size() + 4;
-    w.Out.reserve(64 + cells * 15 + chars);
+// A cell's bytes: its number, text, kind and style, in this order.
+constexpr size_t CellBytes = sizeof(double) + sizeof(uint32_t) + sizeof(TCellKind) + sizeof(uint16_t);
+
+template <class W>
+void Serialise(W& w, uint32_t note, const TWorkbookData& book) {
     w.Put(note);
     w.Put(book.ActiveSheet);
     w.Put(uint32_t(book.TextCount()));
@@ -118,7 +136,6 @@ std::string Serialise(uint32_t note, const TWorkbookData& book) {
             w.Put(width);
         }
     }
-    return std::move(w.Out);
 }
 
 uint32_t Deserialise(std::string_view bytes, TWorkbookData& book) {
@@ -126,8 +143,13 @@ uint32_t Deserialise(std::string_view bytes, TWorkbookData& book) {
     const uint32_t note = r.Get<uint32_t>();
     book.ActiveSheet = r.Get<int32_t>();
     const uint32_t base = uint32_t(book.TextCount());
-    for (uint32_t i = 0, n = r.Count(4); i < n; ++i)
-        book.AddText(ValidUtf8(r.Text()));
+    for (uint32_t i = 0, n = r.Count(4); i < n; ++i) {
+        const std::string_view text = r.Text();
+        if (rtl::IsValidUtf8(text))
+            book.AddText(text);
+        else
+            book.AddText(ValidUtf8(text));
+    }
     std::vector<uint16_t> styles;
     for (uint32_t i = 0, n = r.Count(5); i < n; ++i) {
         TCellStyle style;
@@ -140,14 +162,21 @@ uint32_t Deserialise(std::string_view bytes, TWorkbookData& book) {
         sheet.TemplateFirstRow = r.Get<int32_t>();
         sheet.TemplateLastRow = r.Get<int32_t>();
         sheet.Rows.resize(r.Count(4));
+        const size_t texts = book.TextCount();
         for (TRowData& row : sheet.Rows) {
-            row.resize(r.Count(15));
+            row.resize(r.Count(CellBytes));
+            // the row's bytes are checked at once: a cell is read without a check of its own
+            const char* in = r.Take(row.size() * CellBytes);
             for (TCellData& cell : row) {
-                cell.Number = r.Get<double>();
-                cell.Text = r.Get<uint32_t>() + base;
-                cell.Kind = r.Get<TCellKind>();
-                const uint16_t style = r.Get<uint16_t>();
-                if (style >= styles.size() || cell.Text >= book.TextCount() || cell.Kind > TCellKind::Bool)
+                uint16_t style = 0;
+                std::memcpy(&cell.Number, in, 8);
+                std::memcpy(&cell.Text, in + 8, 4);
+                std::memcpy(&cell.Kind, in + 12, 1);
+                std::memcpy(&style, in + 13, 2);
+                in += CellBytes;
+                cell.Text += base;
+                if (style >= styles.size() || cell.Kind > TCellKind::Bool ||
+                    (cell.Kind == TCellKind::Text && cell.Text >= texts))
                     throw rtl::Exception(DamagedReason);
                 cell.Style = styles[style];
             }
@@ -188,7 +217,27 @@ void WriteAll(int fd, std::string_view bytes) {
     }
 }
 
-[[noreturn]] void RunChild(int fd, const std::function<uint32_t(TWorkbookData&)>& read,
+// A file descriptor closed with its holder.
+class TFd {
+public:
+    explicit TFd(int fd = -1) : FFd(fd) {}
+    ~TFd() { Close(); }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int Get() const { return FFd; }
+    void Close() {
+        if (FFd >= 0)
+            close(FFd);
+        FFd = -1;
+    }
+
+private:
+    int FFd;
+};
+
+// The workbook's bytes go into the memory file cells, and the answer into the pipe fd: "O" and the size of the
+// bytes, or "E" and the reason the read failed.
+[[noreturn]] void RunChild(int fd, int cells, const std::function<uint32_t(TWorkbookData&)>& read,
                            std::chrono::milliseconds limit) {
     // A failure in the child ends the child alone, however the parent handles its own signals.
     for (int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGXCPU, SIGPIPE})
@@ -205,18 +254,50 @@ void WriteAll(int fd, std::string_view bytes) {
         space.rlim_cur = wanted;
     setrlimit(RLIMIT_AS, &space);
 #endif
-    std::string out;
+    const std::string tooLarge = std::string("E") + "工作簿太大，无法读取。";
+    std::string answer;
+    // Outside the try block, so that _exit leaves it as it is: freeing it would only cost time.
+    TWorkbookData book;
     try {
-        TWorkbookData book;
         const uint32_t note = read(book);
-        out = "O" + Serialise(note, book);
+        TSizer sizer;
+        Serialise(sizer, note, book);
+        void* out = MAP_FAILED;
+        if (ftruncate(cells, off_t(sizer.Size)) == 0)
+            out = mmap(nullptr, sizer.Size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, cells, 0);
+        if (out == MAP_FAILED) {
+            answer = tooLarge;
+        } else {
+            TWriter writer(static_cast<char*>(out));
+            Serialise(writer, note, book);
+            answer = "O";
+            answer.append(reinterpret_cast<const char*>(&sizer.Size), sizeof sizer.Size);
+        }
     } catch (const std::bad_alloc&) {
-        out = std::string("E") + "工作簿太大，无法读取。";
+        answer = tooLarge;
     } catch (const std::exception& e) {
-        out = std::string("E") + e.what();
+        answer = std::string("E") + e.what();
     }
-    WriteAll(fd, out);
+    WriteAll(fd, answer);
+    // The parent reads the workbook while this process ends.
+    close(fd);
     _exit(0);
+}
+
+// The workbook bytes of size bytes that the child left in the memory file cells.
+uint32_t TakeCells(int cells, size_t size, TWorkbookData& book) {
+    struct stat st {};
+    if (size == 0 || fstat(cells, &st) != 0 || uint64_t(st.st_size) < size)
+        throw rtl::Exception(DamagedReason);
+    void* in = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, cells, 0);
+    if (in == MAP_FAILED)
+        throw rtl::Exception("工作簿太大，无法读取。");
+    struct TUnmap {
+        void* At;
+        size_t Size;
+        ~TUnmap() { munmap(At, Size); }
+    } unmap{in, size};
+    return Deserialise(std::string_view(static_cast<const char*>(in), size), book);
 }
 
 } // namespace
@@ -250,24 +331,22 @@ uint32_t ReadIsolated(const std::function<uint32_t(TWorkbookData&)>& read, TWork
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw rtl::Exception("无法启动读取工作簿的进程。");
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
+    TFd answers(fds[0]), answerEnd(fds[1]), cells(memfd_create("zov-workbook", MFD_CLOEXEC));
+    const pid_t pid = cells.Get() >= 0 ? fork() : -1;
+    if (pid < 0)
         throw rtl::Exception("无法启动读取工作簿的进程。");
-    }
     if (pid == 0) {
-        close(fds[0]);
-        RunChild(fds[1], read, limit);
+        answers.Close();
+        RunChild(answerEnd.Get(), cells.Get(), read, limit);
     }
-    close(fds[1]);
+    answerEnd.Close();
     std::string in;
     bool overran = false;
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (char buf[65536];;) {
+    for (char buf[4096];;) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd p{fds[0], POLLIN, 0};
+        pollfd p{answers.Get(), POLLIN, 0};
         const int ready = left.count() > 0 ? poll(&p, 1, int(left.count())) : 0;
         if (ready < 0 && errno == EINTR)
             continue;
@@ -276,24 +355,39 @@ uint32_t ReadIsolated(const std::function<uint32_t(TWorkbookData&)>& read, TWork
             kill(pid, SIGKILL);
             break;
         }
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        const ssize_t n = ::read(answers.Get(), buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         in.append(buf, size_t(n));
     }
-    close(fds[0]);
+    answers.Close();
+    // A whole answer is the child's last act; its workbook is read while the child's exit frees its memory.
+    uint32_t note = 0;
+    std::optional<rtl::Exception> failure;
+    if (overran)
+        failure.emplace("读取工作簿超时。");
+    else if (in.starts_with('E'))
+        failure.emplace(in.substr(1));
+    else if (!in.starts_with('O') || in.size() != 1 + sizeof(size_t))
+        failure.emplace(DamagedReason);
+    else
+        try {
+            size_t size = 0;
+            std::memcpy(&size, in.data() + 1, sizeof size);
+            note = TakeCells(cells.Get(), size, book);
+        } catch (const rtl::Exception& e) {
+            failure = e;
+        }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (overran)
-        throw rtl::Exception("读取工作簿超时。");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || in.empty())
-        throw rtl::Exception(DamagedReason);
-    if (in[0] == 'E')
-        throw rtl::Exception(in.substr(1));
-    return Deserialise(std::string_view(in).substr(1), book);
+    if (!failure && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
+        failure.emplace(DamagedReason);
+    if (failure)
+        throw *failure;
+    return note;
 }
 
 } // namespace host::excel

@@ -2,8 +2,8 @@
 // Reading a user's workbook in a child process. The XML library under the .xlsx reader aborts the process on some
 // malformed files (it is built with assertions), and a zip entry may declare gigabytes that it then allocates; no
 // exception handler can stop either. The child (forked, no shell) reads under an address-space and a time limit
-// and hands the parsed workbook back through a pipe; a crash, an abort or an overrun limit there is a damaged file
-// here, and the host process never sees it.
+// and hands the parsed workbook back in a memory file that both map (its answer goes through a pipe); a crash, an
+// abort or an overrun limit there is a damaged file here, and the host process never sees it.
 
 #include "host/excel/SheetData.h"
 

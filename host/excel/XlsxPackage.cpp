@@ -1,13 +1,17 @@
 #include "host/excel/XlsxPackage.h"
 
 #include "host/excel/CellFormat.h"
+#include "host/excel/IsolatedRead.h"
+#include "host/excel/SheetData.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
 
+#include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -40,6 +44,13 @@ std::string ReadEntry(const orcus::zip_archive& zip, std::string_view name) {
     return std::string(buf.begin(), buf.end());
 }
 
+// The entry read into buf, which the next read reuses; an entry that cannot be read is empty.
+std::string_view ReadEntry(const orcus::zip_archive& zip, std::string_view name, std::vector<unsigned char>& buf) {
+    if (!zip.read_file_entry(name, buf))
+        buf.clear();
+    return {reinterpret_cast<const char*>(buf.data()), buf.size()};
+}
+
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
     for (size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size()))
         s.replace(pos, from.size(), to);
@@ -63,11 +74,14 @@ bool RelativeTargets(std::string& rels, std::string_view relsName) {
     return true;
 }
 
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 // The value of attribute name in an element's attribute text; nothing when absent.
 std::optional<std::string_view> Attribute(std::string_view attrs, std::string_view name) {
     for (size_t pos = attrs.find(name); pos != std::string_view::npos; pos = attrs.find(name, pos + 1)) {
-        const bool starts = pos == 0 || attrs[pos - 1] == ' ' || attrs[pos - 1] == '\t' || attrs[pos - 1] == '\n' ||
-                            attrs[pos - 1] == '\r';
+        const bool starts = pos == 0 || IsSpace(attrs[pos - 1]);
         size_t eq = pos + name.size();
         if (!starts || eq >= attrs.size() || attrs[eq] != '=' || eq + 1 >= attrs.size())
             continue;
@@ -131,6 +145,119 @@ std::optional<double> SerialOfIso(std::string_view iso) {
     return ParseSerial(text, show);
 }
 
+// Where the next element named tag ("<c") starts, from on; npos when there is none. The name is looked for, not
+// the '<' that every tag starts with: a sheet of a million cells holds four million of those.
+size_t NextElement(std::string_view xml, std::string_view tag, size_t from) {
+    const std::string_view name = tag.substr(1);
+    for (size_t pos = xml.find(name, from + 1); pos != std::string_view::npos; pos = xml.find(name, pos + 1)) {
+        const size_t after = pos + name.size();
+        if (xml[pos - 1] == '<' && after < xml.size() && (xml[after] == ' ' || xml[after] == '>' || xml[after] == '/'))
+            return pos - 1;
+    }
+    return std::string_view::npos;
+}
+
+size_t NextCell(std::string_view sheet, size_t from) {
+    return NextElement(sheet, "<c", from);
+}
+
+// A count written as decimal digits alone, at most limit + 1 when it is larger than limit; nothing otherwise.
+std::optional<size_t> CountOf(std::string_view text, size_t limit) {
+    if (text.empty())
+        return std::nullopt;
+    size_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = std::min(n * 10 + size_t(c - '0'), limit + 1);
+    }
+    return n;
+}
+
+// The value of the cell whose start tag ends at tagEnd; nothing when it has none.
+std::optional<std::string_view> CellValue(std::string_view sheet, size_t tagEnd) {
+    const size_t from = tagEnd + 1;
+    if (sheet.compare(from, 3, "<v>") == 0) { // as nearly every writer writes it
+        const size_t end = sheet.find('<', from + 3);
+        if (end != std::string_view::npos && sheet.compare(end, 4, "</v>") == 0)
+            return sheet.substr(from + 3, end - from - 3);
+    }
+    const size_t close = sheet.find("</c>", tagEnd);
+    return Child(sheet.substr(from, close == std::string_view::npos ? 0 : close - from), "v");
+}
+
+// A shared-string cell whose value names no item of the table is a damaged workbook: orcus would read "abc" or
+// " 1" as the first item and an index past the table as an empty cell, and the cell's text would be lost or wrong
+// without a word.
+void CheckSharedStringCells(std::string_view sheet, size_t items) {
+    // the attribute t="s" (or t='s') is looked for, and then the cell it belongs to
+    for (size_t at = sheet.find("t="); at != std::string_view::npos; at = sheet.find("t=", at + 2)) {
+        if (at == 0 || !IsSpace(sheet[at - 1]) || at + 5 > sheet.size() || sheet[at + 3] != 's' ||
+            (sheet[at + 2] != '"' && sheet[at + 2] != '\'') || sheet[at + 4] != sheet[at + 2])
+            continue;
+        const size_t start = sheet.rfind('<', at);
+        if (start == std::string_view::npos || sheet.compare(start, 2, "<c") != 0 || !IsSpace(sheet[start + 2]))
+            continue;
+        const size_t tagEnd = sheet.find('>', at);
+        if (tagEnd == std::string_view::npos)
+            return; // orcus refuses the cut-off sheet
+        if (sheet[tagEnd - 1] == '/')
+            continue;
+        const auto value = CellValue(sheet, tagEnd);
+        if (!value)
+            continue; // no value: an empty cell
+        const auto index = CountOf(*value, items);
+        if (!index || *index >= items)
+            throw rtl::Exception("工作簿已损坏：单元格引用了不存在的文字。");
+    }
+}
+
+// Column descriptions (<col min max>, columns counted from 1) that name no column of the sheet are left out, and
+// one reaching past the last column ends there: orcus makes column -1 of a missing or zero min, which no save can
+// write, and walks every column up to max, however large. Answers whether the sheet changed; out is then the sheet
+// with the columns kept.
+bool KeepSheetColumns(std::string_view sheet, std::string& out) {
+    // the column descriptions come before the cells
+    const size_t open = NextElement(sheet.substr(0, NextElement(sheet, "<sheetData", 0)), "<cols", 0);
+    const size_t close = open == std::string_view::npos ? open : sheet.find("</cols>", open);
+    if (close == std::string_view::npos)
+        return false;
+    constexpr size_t lastColumn = MaxCols;
+    std::string kept;
+    bool changed = false;
+    for (size_t start = NextElement(sheet, "<col", open + 5); start != std::string_view::npos && start < close;) {
+        const size_t tagEnd = sheet.find('>', start);
+        if (tagEnd == std::string_view::npos || tagEnd > close)
+            return false;
+        size_t end = tagEnd + 1; // an element with content ends at its closing tag
+        if (sheet[tagEnd - 1] != '/' && sheet.compare(end, 6, "</col>") == 0)
+            end += 6;
+        const std::string_view element = sheet.substr(start, end - start);
+        const std::string_view attrs = element.substr(4, tagEnd - start - 4);
+        const auto maxText = Attribute(attrs, "max");
+        const auto min = CountOf(Attribute(attrs, "min").value_or(""), lastColumn);
+        const auto max = CountOf(maxText.value_or(""), lastColumn);
+        if (!min || !max || *min == 0 || *min > lastColumn || *min > *max) {
+            changed = true;
+        } else if (*max > lastColumn) {
+            std::string clamped(element);
+            clamped.replace(size_t(maxText->data() - element.data()), maxText->size(), std::to_string(MaxCols));
+            kept += clamped;
+            changed = true;
+        } else {
+            kept += element;
+        }
+        start = NextElement(sheet, "<col", end);
+    }
+    if (!changed)
+        return false;
+    out.assign(sheet.substr(0, open));
+    if (!kept.empty()) // the file format wants a <cols> to hold a column
+        out += "<cols>" + kept + "</cols>";
+    out.append(sheet.substr(close + 7));
+    return true;
+}
+
 // Rewrites the cells of one worksheet that orcus would drop; texts go to items, numbered from count on.
 class TSheetRewriter {
 public:
@@ -167,16 +294,12 @@ public:
 
 private:
     static bool NeedsRewrite(std::string_view sheet) {
-        for (std::string_view marker : {"t=\"str\"", "t=\"inlineStr\"", "t=\"e\"", "t=\"d\"", "<f>", "<f "})
-            if (sheet.find(marker) != std::string_view::npos)
-                return true;
-        return false;
-    }
-    static size_t NextCell(std::string_view sheet, size_t from) {
-        for (size_t pos = sheet.find("<c", from); pos != std::string_view::npos; pos = sheet.find("<c", pos + 2))
-            if (pos + 2 < sheet.size() && (sheet[pos + 2] == ' ' || sheet[pos + 2] == '>' || sheet[pos + 2] == '/'))
-                return pos;
-        return std::string_view::npos;
+        // one pass over the typed cells
+        for (size_t at = sheet.find("t=\""); at != std::string_view::npos; at = sheet.find("t=\"", at + 3))
+            for (std::string_view type : {"str\"", "inlineStr\"", "e\"", "d\""})
+                if (sheet.compare(at + 3, type.size(), type) == 0)
+                    return true;
+        return NextElement(sheet, "<f", 0) != std::string_view::npos;
     }
 
     void Text(std::string_view content, const std::string& attrs, std::string& out) {
@@ -332,6 +455,22 @@ bool Date1904Of(std::string_view workbook) {
     return value && (*value == "1" || *value == "true");
 }
 
+// A text's phonetic guide (<rPh>, the reading above Chinese or Japanese characters) is no part of its text, but
+// orcus reads the guide in place of a plain text. Answers whether there was one.
+bool RemovePhoneticRuns(std::string& texts) {
+    bool removed = false;
+    for (size_t pos = NextElement(texts, "<rPh", 0); pos != std::string::npos; pos = NextElement(texts, "<rPh", pos)) {
+        const size_t end = texts.find("</rPh>", pos);
+        const size_t tagEnd = texts.find('>', pos);
+        if (tagEnd == std::string::npos)
+            break;
+        // an empty <rPh .../> holds no reading, but goes with the rest
+        texts.erase(pos, (texts[tagEnd - 1] == '/' || end == std::string::npos) ? tagEnd + 1 - pos : end + 6 - pos);
+        removed = true;
+    }
+    return removed;
+}
+
 // The shared strings with the moved texts appended, or a new table of them.
 std::string SharedStringsWith(std::string sst, std::string_view items) {
     if (sst.empty())
@@ -348,9 +487,37 @@ std::string SharedStringsWith(std::string sst, std::string_view items) {
     return sst;
 }
 
+struct TZipDiscarder {
+    void operator()(zip_t* zip) const { zip_discard(zip); }
+};
+
+// orcus allocates the size that the package's directory declares for an entry before it unpacks it. A size beyond
+// what a read may take is a workbook too large, one that deflate cannot make of the packed bytes (it packs at most
+// about 1032 to 1) a damaged one; neither is allocated. A directory that libzip cannot read is left to orcus.
+void CheckDeclaredSizes(const std::string& path) {
+    int error = 0;
+    const std::unique_ptr<zip_t, TZipDiscarder> zip(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    if (!zip)
+        return;
+    for (zip_int64_t i = 0, n = zip_get_num_entries(zip.get(), 0); i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+            !(st.valid & ZIP_STAT_COMP_SIZE))
+            continue;
+        if (st.size > IsolatedReadMemoryLimit)
+            throw rtl::Exception("工作簿太大，无法读取。");
+        const bool deflated =
+            (st.valid & ZIP_STAT_COMP_METHOD) && (st.comp_method == ZIP_CM_DEFLATE || st.comp_method == ZIP_CM_STORE);
+        if (deflated && st.size / 1032 > st.comp_size + 1)
+            throw rtl::Exception("工作簿已损坏：压缩包中部件的大小有误。");
+    }
+}
+
 } // namespace
 
 TXlsxPackageInfo InspectXlsxPackage(const std::string& path, const std::filesystem::path& folder) {
+    CheckDeclaredSizes(path);
     orcus::zip_archive_stream_fd stream(path.c_str());
     orcus::zip_archive zip(&stream);
     zip.load();
@@ -359,9 +526,21 @@ TXlsxPackageInfo InspectXlsxPackage(const std::string& path, const std::filesyst
     info.ActiveTab = ActiveTabOf(workbook);
     info.Date1904 = Date1904Of(workbook);
 
+    // The rewritten package is begun at the first change, with the parts passed until then: a package that reads
+    // as it is is not copied.
     const std::filesystem::path repaired = folder / "repaired.xlsx";
-    TStoredZipWriter writer(repaired);
-    std::string items, sst, rewritten;
+    std::optional<TStoredZipWriter> writer;
+    std::vector<std::string> passed;
+    const auto rewriting = [&]() -> TStoredZipWriter& {
+        if (!writer) {
+            writer.emplace(repaired);
+            for (const std::string& name : passed)
+                writer->Add(name, ReadEntry(zip, name));
+        }
+        return *writer;
+    };
+    std::string items, sst, columnsKept, rewritten;
+    std::vector<unsigned char> entry;
     bool hasSharedStrings = false, changed = false;
     size_t count = 0;
     for (size_t i = 0; i < zip.get_file_entry_count(); ++i) {
@@ -370,29 +549,47 @@ TXlsxPackageInfo InspectXlsxPackage(const std::string& path, const std::filesyst
             sst = ReadEntry(zip, name);
             count = CountItems(sst);
             hasSharedStrings = true;
+            changed |= RemovePhoneticRuns(sst);
         }
     }
     // The workbook's relationships and the content types are written last: when the texts moved out of a
     // workbook that had no shared strings, they announce the new table.
     std::string workbookRels, contentTypes;
+    // the items that the sheets' own shared-string cells may name; the rewriter appends the texts it moves
+    const size_t sharedItems = count;
     TSheetRewriter rewriter(items, count, info.Date1904);
     for (size_t i = 0; i < zip.get_file_entry_count(); ++i) {
         const std::string name(zip.get_file_entry_name(i));
         if (name.ends_with("/") || name == SharedStringsPart)
             continue;
-        std::string data = ReadEntry(zip, name);
+        // a sheet may be large: it is looked at where it was unpacked, and copied only when it changes
+        std::string_view data = ReadEntry(zip, name, entry);
+        std::string rels;
+        bool partChanged = false;
         if (IsRels(name)) {
-            changed |= RelativeTargets(data, name);
-        } else if (IsWorksheet(name) && rewriter.Rewrite(data, rewritten)) {
-            changed = true;
-            data.swap(rewritten);
+            rels.assign(data);
+            partChanged = RelativeTargets(rels, name);
+            data = rels;
+        } else if (IsWorksheet(name)) {
+            CheckSharedStringCells(data, sharedItems);
+            if (KeepSheetColumns(data, columnsKept)) {
+                partChanged = true;
+                data = columnsKept;
+            }
+            if (rewriter.Rewrite(data, rewritten)) {
+                partChanged = true;
+                data = rewritten;
+            }
         }
+        changed |= partChanged;
         if (name == WorkbookRelsPart)
-            workbookRels = std::move(data);
+            workbookRels.assign(data);
         else if (name == ContentTypesPart)
-            contentTypes = std::move(data);
+            contentTypes.assign(data);
+        else if (writer || partChanged)
+            rewriting().Add(name, data);
         else
-            writer.Add(name, data);
+            passed.push_back(name);
     }
     info.UncachedFormulas = rewriter.Uncached();
     if (!changed)
@@ -407,10 +604,11 @@ TXlsxPackageInfo InspectXlsxPackage(const std::string& path, const std::filesyst
     }
     for (const auto& [name, data] : {std::pair{WorkbookRelsPart, &workbookRels}, {ContentTypesPart, &contentTypes}})
         if (!data->empty())
-            writer.Add(name, *data);
+            rewriting().Add(name, *data);
+    RemovePhoneticRuns(items);
     if (hasSharedStrings || !items.empty())
-        writer.Add(SharedStringsPart, SharedStringsWith(std::move(sst), items));
-    writer.Finish();
+        rewriting().Add(SharedStringsPart, SharedStringsWith(std::move(sst), items));
+    rewriting().Finish();
     info.Repaired = repaired;
     return info;
 }

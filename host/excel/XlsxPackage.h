@@ -28,7 +28,8 @@ struct TXlsxPackageInfo {
 };
 
 // Writes a rewritten package into folder when one is needed. Raises orcus' zip_error for a file that is not a zip
-// archive, rtl::Exception when the rewritten package cannot be written.
+// archive, rtl::Exception for a damaged or too large package (a shared-string cell that names no item, an entry
+// declaring a size it cannot have) and when the rewritten package cannot be written.
 TXlsxPackageInfo InspectXlsxPackage(const std::string& path, const std::filesystem::path& folder);
 
 } // namespace host::excel

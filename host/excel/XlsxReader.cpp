@@ -74,7 +74,8 @@ std::string DecodeEscapes(std::string_view text) {
                 i += 7;
             }
         }
-        rtl::AppendUtf8(out, uint32_t(unit));
+        if (!rtl::AppendUtf8(out, uint32_t(unit)))
+            out += "\xEF\xBF\xBD"; // half a surrogate pair is broken text, as a broken byte is
     }
     return out;
 }
@@ -82,7 +83,12 @@ std::string DecodeEscapes(std::string_view text) {
 class TSharedStrings : public iface::import_shared_strings {
 public:
     explicit TSharedStrings(TWorkbookData& book) : FBook(book) {}
-    uint32_t TextId(size_t index) const { return index < FIds.size() ? FIds[index] : FEmpty; }
+    // The package check refuses a cell naming no item; this holds where that check cannot see the cell.
+    uint32_t TextId(size_t index) const {
+        if (index >= FIds.size())
+            throw rtl::Exception("工作簿已损坏：单元格引用了不存在的文字。");
+        return FIds[index];
+    }
 
     size_t append(std::string_view s) override {
         FIds.push_back(FBook.AddText(DecodeEscapes(s)));
@@ -106,7 +112,6 @@ private:
     TWorkbookData& FBook;
     std::vector<uint32_t> FIds;
     std::string FSegments;
-    uint32_t FEmpty = FBook.AddText("");
 };
 
 // Keeps of the styles only what the service shows or writes back: whether a number is a date, and the fill.
@@ -273,7 +278,9 @@ public:
 
     // sheet properties
     void set_column_width(col_t col, double width, orcus::length_unit_t unit) override {
-        if (unit != orcus::length_unit_t::xlsx_column_digit)
+        // A column description without its first column gives column -1 here (and one past the last is possible
+        // too); the columns the sheet can hold keep their widths.
+        if (unit != orcus::length_unit_t::xlsx_column_digit || col < 0 || col >= MaxCols)
             return;
         // The file counts the cell margins (5 pixels over digits 7 pixels wide) in; the writer adds them again.
         const double pixels = std::round(width * 7);

@@ -44,6 +44,14 @@ TEST_P(DamagedWorkbook, IsNotAWorkbookAndTheNextFileStillOpens) {
 
 const std::string OneSharedString = zovtest::SheetXml("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>");
 
+// A number in A1 and, in C1, a shared-string cell whose value is index (the table holds two items).
+std::string SharedStringCell(const std::string& index) {
+    return zovtest::SheetXml("<row r=\"1\"><c r=\"A1\"><v>7</v></c><c r=\"C1\" t=\"s\"><v>" + index + "</v></c></row>");
+}
+const std::string TwoSharedStrings =
+    "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>张三</t></si><si><t>李四</t>"
+    "</si></sst>";
+
 INSTANTIATE_TEST_SUITE_P(
     All, DamagedWorkbook,
     ::testing::Values(
@@ -51,8 +59,49 @@ INSTANTIATE_TEST_SUITE_P(
                     "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>&#x110000;</t>"
                     "</si></sst>"},
         DamagedCase{"SheetThatOnlyOpensAComment", "<!--", ""},
-        DamagedCase{"SheetCutOffInsideATag", GoodSheet.substr(0, GoodSheet.find("<v>") - 3), ""}),
+        DamagedCase{"SheetCutOffInsideATag", GoodSheet.substr(0, GoodSheet.find("<v>") - 3), ""},
+        // A cell naming a shared string that is not there has lost its text: an empty cell would import a name or
+        // an amount as nothing, and the XML library reads some of these values as the first item.
+        DamagedCase{"SharedStringPastTheTable", SharedStringCell("2"), TwoSharedStrings},
+        DamagedCase{"SharedStringFarPastTheTable", SharedStringCell("99999"), TwoSharedStrings},
+        DamagedCase{"SharedStringIndexNegative", SharedStringCell("-1"), TwoSharedStrings},
+        DamagedCase{"SharedStringIndexNotANumber", SharedStringCell("abc"), TwoSharedStrings},
+        DamagedCase{"SharedStringIndexAFraction", SharedStringCell("1.5"), TwoSharedStrings},
+        DamagedCase{"SharedStringIndexWithASpace", SharedStringCell(" 1"), TwoSharedStrings},
+        DamagedCase{"SharedStringIndexEmpty", SharedStringCell(""), TwoSharedStrings},
+        DamagedCase{"SharedStringIndexWrappingTo0", SharedStringCell("4294967296"), TwoSharedStrings},
+        DamagedCase{"SharedStringWithoutATable", SharedStringCell("0"), ""},
+        DamagedCase{"SharedStringSingleQuoted", zovtest::SheetXml("<row r='1'><c r='A1' t='s'><v>abc</v></c></row>"),
+                    TwoSharedStrings},
+        DamagedCase{"SharedStringValueAfterASpace",
+                    zovtest::SheetXml("<row r=\"1\"><c r=\"A1\" s=\"0\" t=\"s\">\n <v>abc</v></c></row>"),
+                    TwoSharedStrings}),
     zovtest::CaseName());
+
+TEST_F(DamagedWorkbook, SharedStringCellsNamingAnItemOrNothingRead) {
+    struct Case {
+        std::string Sheet;
+        int32_t Cols;
+        const char* C1;
+    };
+    const Case cases[] = {
+        {SharedStringCell("1"), 3, "李四"},
+        {SharedStringCell("01"), 3, "李四"},
+        // a cell without a value is empty, whatever its type says, and does not widen the sheet
+        {zovtest::SheetXml("<row r=\"1\"><c r=\"A1\"><v>7</v></c><c r=\"C1\" t=\"s\"/><c r=\"D1\" t=\"s\" "
+                           "s=\"0\"></c></row>"),
+         1, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Path("book.xlsx");
+        ASSERT_TRUE(zovtest::WriteXlsxParts(path, c.Sheet, TwoSharedStrings));
+        auto service = rtl::MakeIntf<host::TExcelService>();
+        ASSERT_TRUE(service->OpenFile(path)) << service->GetLastError();
+        auto cells = service->GetActiveSheet()->GetCells();
+        EXPECT_EQ(cells->ColCount(), c.Cols) << c.Sheet;
+        EXPECT_EQ(cells->GetCellText(2, 0), c.C1) << c.Sheet;
+    }
+}
 
 // Makes the sheet entry of the package declare `size` bytes unpacked.
 void DeclareSheetSize(const std::string& path, uint32_t size) {
@@ -68,13 +117,16 @@ void DeclareSheetSize(const std::string& path, uint32_t size) {
     rtl::AtomicWriteFile(path, bytes);
 }
 
-TEST_F(DamagedWorkbook, AnEntryDeclaringGigabytesIsNotAWorkbook) {
-    const std::string bad = Path("huge.xlsx");
-    ASSERT_TRUE(zovtest::WriteXlsxParts(bad, GoodSheet));
-    DeclareSheetSize(bad, 0xFFFFFF00u);
-    auto service = rtl::MakeIntf<host::TExcelService>();
-    EXPECT_FALSE(service->OpenFile(bad));
-    EXPECT_EQ(service->GetLastError(), host::excel::NotWorkbookText(bad));
+TEST_F(DamagedWorkbook, AnEntryDeclaringASizeItCannotHaveIsNotAWorkbook) {
+    // gigabytes, beyond what a read may take; and 100 MB, which the sheet's packed bytes cannot unpack to
+    for (const uint32_t size : {0xFFFFFF00u, 100u << 20}) {
+        const std::string bad = Path("huge.xlsx");
+        ASSERT_TRUE(zovtest::WriteXlsxParts(bad, GoodSheet));
+        DeclareSheetSize(bad, size);
+        auto service = rtl::MakeIntf<host::TExcelService>();
+        EXPECT_FALSE(service->OpenFile(bad)) << size;
+        EXPECT_EQ(service->GetLastError(), host::excel::NotWorkbookText(bad)) << size;
+    }
 }
 
 struct BrokenTextCase {

@@ -1,6 +1,7 @@
 #include "tests/host_excel/ExcelTesting.h"
 
 #include "host/ServiceClasses.h"
+#include "tests/support/XlsxParts.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,60 @@ TEST_F(ExcelRead, RichTextReadsAsItsPlainText) {
         worksheet_write_string(ws, 0, 1, "个税", nullptr);
         ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
         EXPECT_EQ(ReadAll(*Opened(path)->GetActiveSheet()->GetCells()), (TGrid{{"应发工资", "个税"}})) << path;
+    }
+}
+
+TEST_F(ExcelRead, EscapedCharactersOfSharedAndInlineStringsAreDecoded) {
+    struct Case {
+        const char* Xml; // the text as the file holds it
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {"两行_x000D_\n备注", "两行\r\n备注"},
+        {"_x005F_x000D_", "_x000D_"}, // the escaped underscore keeps the escape as text
+        {"制表_x0009_符_x000a_", "制表\t符\n"},
+        {"_xD83D__xDE00_", "\U0001F600"}, // a surrogate pair is one character
+        {"_xD800_孤", "\uFFFD孤"},        // half of one is broken text
+        {"_x00_ _x12G4_ _x0041", "_x00_ _x12G4_ _x0041"},
+    };
+    for (const bool inlined : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string path = Path("escapes.xlsx");
+            const std::string text = std::string("<t xml:space=\"preserve\">") + c.Xml + "</t>";
+            const std::string cell =
+                inlined ? "<c r=\"A1\" t=\"inlineStr\"><is>" + text + "</is></c>" : "<c r=\"A1\" t=\"s\"><v>0</v></c>";
+            const std::string sst =
+                inlined ? ""
+                        : "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si>" + text +
+                              "</si></sst>";
+            ASSERT_TRUE(zovtest::WriteXlsxParts(path, zovtest::SheetXml("<row r=\"1\">" + cell + "</row>"), sst));
+            EXPECT_EQ(Opened(path)->GetActiveSheet()->GetCells()->GetCellText(0, 0), c.Shown)
+                << (inlined ? "inline: " : "shared: ") << c.Xml;
+        }
+    }
+}
+
+TEST_F(ExcelRead, PhoneticGuidesAreNoPartOfTheText) {
+    // the reading that the spreadsheet's phonetic guide shows above the name
+    const std::string guide =
+        "<rPh sb=\"0\" eb=\"2\"><t>wáng wěi</t></rPh><phoneticPr fontId=\"1\" type=\"noConversion\"/>";
+    struct Case {
+        const char* Name;
+        std::string Cell;
+        std::string SharedStrings;
+    };
+    const std::string sst = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    const Case cases[] = {
+        {"shared", "<c r=\"A1\" t=\"s\"><v>0</v></c>", sst + "<si><t>王伟</t>" + guide + "</si></sst>"},
+        {"shared rich text", "<c r=\"A1\" t=\"s\"><v>0</v></c>",
+         sst + "<si><r><t>王</t></r><r><rPr><b/></rPr><t>伟</t></r>" + guide + "</si></sst>"},
+        {"inline", "<c r=\"A1\" t=\"inlineStr\"><is><t>王伟</t>" + guide + "</is></c>", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Path("guide.xlsx");
+        ASSERT_TRUE(
+            zovtest::WriteXlsxParts(path, zovtest::SheetXml("<row r=\"1\">" + c.Cell + "</row>"), c.SharedStrings));
+        EXPECT_EQ(Opened(path)->GetActiveSheet()->GetCells()->GetCellText(0, 0), "王伟") << c.Name;
     }
 }
 

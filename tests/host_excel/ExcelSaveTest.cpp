@@ -3,6 +3,7 @@
 #include "host/excel/FileCells.h"
 #include "host/excel/WorkbookReaders.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/XlsxParts.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,48 @@ TEST_F(ExcelSave, ExtendRowsMovesTheRowsBelowDown) {
     EXPECT_EQ(cells->GetCellText(1, 4), "");
     EXPECT_EQ(cells->GetCellText(1, 5), "李四");
     EXPECT_EQ(cells->RowCount(), 9);
+}
+
+TEST_F(ExcelSave, AColumnDescriptionNamingNoColumnIsLeftOutAndTheWorkbookSaves) {
+    using TWidths = std::vector<std::pair<int32_t, double>>;
+    struct Case {
+        const char* Col; // the attributes of the second <col>; the first gives column A the width 20
+        TWidths Widths;  // after reading, and again after saving and reading the saved file
+    };
+    const TWidths onlyA = {{0, 20}};
+    const Case cases[] = {
+        {"min=\"2\" max=\"3\"", {{0, 20}, {1, 30}, {2, 30}}},
+        {"max=\"3\"", onlyA},
+        {"min=\"2\"", onlyA},
+        {"min=\"3\" max=\"2\"", onlyA},
+        {"min=\"0\" max=\"2\"", onlyA},
+        {"min=\"-5\" max=\"2\"", onlyA},
+        {"min=\"abc\" max=\"2\"", onlyA},
+        {"min=\"16385\" max=\"16386\"", onlyA},
+        // a description reaching past the last column ends there; the XML library would walk up to max
+        {"min=\"16383\" max=\"99999\"", {{0, 20}, {16382, 30}, {16383, 30}}},
+        {"min=\"16384\" max=\"2147483647\"", {{0, 20}, {16383, 30}}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Path("cols.xlsx"), saved = Path("saved.xlsx");
+        ASSERT_TRUE(zovtest::WriteXlsxParts(
+            path,
+            std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+                        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><cols><col min=\"1\" "
+                        "max=\"1\" width=\"20.7109375\" customWidth=\"1\"/><col ") +
+                c.Col +
+                " width=\"30.7109375\" customWidth=\"1\"/></cols><sheetData><row r=\"1\"><c r=\"A1\"><v>7</v>"
+                "</c></row></sheetData></worksheet>"));
+        host::excel::TWorkbookData book;
+        host::excel::ReadXlsx(path, book);
+        EXPECT_EQ(book.Sheets.at(0).ColumnWidths, c.Widths) << c.Col;
+        auto service = Opened(path);
+        ASSERT_TRUE(service->SaveToFile(saved)) << c.Col << ": " << service->GetLastError();
+        host::excel::TWorkbookData again;
+        host::excel::ReadXlsx(saved, again);
+        EXPECT_EQ(again.Sheets.at(0).ColumnWidths, c.Widths) << c.Col;
+        EXPECT_EQ(again.CellText(*again.Sheets.at(0).Find(0, 0)), "7") << c.Col;
+    }
 }
 
 TEST_F(ExcelSave, WritingOutsideTheSheetLimitsRaises) {
