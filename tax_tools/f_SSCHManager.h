@@ -7,6 +7,7 @@
 #include "platform/hostapi/BaseFuncs.h"
 #include "platform/hostapi/ColumnInfo.h"
 #include "platform/hostapi/ErrorInfo.h"
+#include "platform/hostapi/ExcelService.h"
 #include "platform/hostapi/ProgressView.h"
 #include "platform/hostapi/QueryCondition.h"
 #include "platform/hostapi/ReportManager.h"
@@ -121,10 +122,13 @@ private:
     bool MonthHasRecords();
     int32_t ReadFromExcel(IExcelImportInfo* Info, rtl::IPtr<ISSCHItems>& Items, host::IProgressView* Progress);
     bool CheckImportFromExecl(ISSCHItem* Row, std::string& Text);
-    // The workbook steps shared by both exports, up to the opened template; false when they stopped.
+    // The workbook steps shared by both exports: the checks, the opened template, the progress started over the
+    // items, Fill writing the rows, the save under FileName and what is told of it.
+    using TExportFill = std::function<void(host::IExcelSheet& Sheet, host::IFileCells& Cells,
+                                           host::IProgressView& Progress, int32_t Count)>;
+    int32_t RunExport(const char* Place, const std::string& FileName, ISSCHItems* Items, const char* Template,
+                      host::IProgressView* Progress, const TExportFill& Fill);
     bool PrepareExport(const std::string& FileName, ISSCHItems* Items, const char* Template, std::string& Path);
-    // Saves the opened workbook under FileName and says how it went.
-    void FinishExport(const std::string& FileName);
 
     std::string FCaption;
     rtl::IPtr<host::IColumnInfos> FColumns;

@@ -74,116 +74,103 @@ bool TSSCHManager::PrepareExport(const std::string& FileName, ISSCHItems* Items,
     return true;
 }
 
-void TSSCHManager::FinishExport(const std::string& FileName) {
-    rtl::IPtr<host::IExcelService> excel = RequireExcelService();
-    if (excel->SaveToFile(FileName))
-        FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "导出成功！");
-    else
-        FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, rtl::Format("写文件失败，失败原因：%s", {excel->GetLastError()}));
+int32_t TSSCHManager::RunExport(const char* Place, const std::string& FileName, ISSCHItems* Items, const char* Template,
+                                host::IProgressView* Progress, const TExportFill& Fill) {
+    return Guarded(Place, [&]() -> int32_t {
+        FErrorInfo->Clear();
+        std::string path;
+        if (!PrepareExport(FileName, Items, Template, path))
+            return -1;
+        rtl::IPtr<host::IExcelService> excel = RequireExcelService();
+        rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(rtl::IPtr<host::IProgressView>(Progress));
+        excel->Reset();
+        TScopeExit end([&] {
+            progress->Finish();
+            excel->Reset();
+        });
+        rtl::IPtr<host::IExcelSheet> sheet = OpenExportTemplate(*excel, path, *FErrorInfo);
+        if (!sheet)
+            return -1;
+        const int32_t count = Items->GetCount();
+        progress->Start("导出到Excel文件...", count, "进度");
+        Fill(*sheet, *sheet->GetCells(), *progress, count);
+        if (excel->SaveToFile(FileName))
+            FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE, "导出成功！");
+        else
+            FErrorInfo->Add(host::ERROR_LEVEL_MESSAGE,
+                            rtl::Format("写文件失败，失败原因：%s", {excel->GetLastError()}));
+        return 0;
+    });
 }
 
 int32_t TSSCHManager::ExportCompareResults(const std::string& FileName, ISSCHItems* Items,
                                            host::IProgressView* Progress) {
-    return Guarded("ExportCompareResults", [&]() -> int32_t {
-        FErrorInfo->Clear();
-        std::string path;
-        if (!PrepareExport(FileName, Items, "全年奖金筹划_对比明细.xls", path))
-            return -1;
-        rtl::IPtr<host::IExcelService> excel = RequireExcelService();
-        rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(rtl::IPtr<host::IProgressView>(Progress));
-        excel->Reset();
-        TScopeExit end([&] {
-            progress->Finish();
-            excel->Reset();
-        });
-        rtl::IPtr<host::IExcelSheet> sheet = OpenExportTemplate(*excel, path, *FErrorInfo);
-        if (!sheet)
-            return -1;
-        rtl::IPtr<host::IFileCells> cells = sheet->GetCells();
-        const int32_t count = Items->GetCount();
-        progress->Start("导出到Excel文件...", count, "进度");
-        sheet->ExtendRows(3, count - 1);
-        sheet->SetRowRange(FirstSheetRow, FirstSheetRow);
-        const int32_t columns = FColumns->GetCount();
-        for (int32_t i = 0; i < count; ++i) {
-            progress->SetStep(i);
-            progress->ProcessMessages();
-            rtl::IPtr<ISSCHItem> row = RowAt(*Items, i);
-            const bool highlight = row->GetJYGS() != rtl::Currency();
-            for (int32_t k = 0; k < columns; ++k) {
-                std::string text;
-                GetFieldTextByCode(row.get(), FColumns->GetItem(k)->GetFieldCode(), text);
-                cells->SetCellText(k, i + FirstSheetRow, text);
-                if (highlight)
-                    cells->SetCellColor(k, i + FirstSheetRow, HighlightColor);
+    return RunExport(
+        "ExportCompareResults", FileName, Items, "全年奖金筹划_对比明细.xls", Progress,
+        [&](host::IExcelSheet& sheet, host::IFileCells& cells, host::IProgressView& progress, int32_t count) {
+            sheet.ExtendRows(3, count - 1);
+            sheet.SetRowRange(FirstSheetRow, FirstSheetRow);
+            const int32_t columns = FColumns->GetCount();
+            for (int32_t i = 0; i < count; ++i) {
+                progress.SetStep(i);
+                progress.ProcessMessages();
+                rtl::IPtr<ISSCHItem> row = RowAt(*Items, i);
+                const bool highlight = row->GetJYGS() != rtl::Currency();
+                for (int32_t k = 0; k < columns; ++k) {
+                    std::string text;
+                    GetFieldTextByCode(row.get(), FColumns->GetItem(k)->GetFieldCode(), text);
+                    cells.SetCellText(k, i + FirstSheetRow, text);
+                    if (highlight)
+                        cells.SetCellColor(k, i + FirstSheetRow, HighlightColor);
+                }
             }
-        }
-        FinishExport(FileName);
-        return 0;
-    });
+        });
 }
 
 int32_t TSSCHManager::ExportDetailData(const std::string& FileName, ISSCHItems* Items, host::IProgressView* Progress) {
-    return Guarded("ExportDetailData", [&]() -> int32_t {
-        FErrorInfo->Clear();
-        std::string path;
-        if (!PrepareExport(FileName, Items, "全年奖金筹划_工资薪金明细.xls", path))
-            return -1;
-        rtl::IPtr<host::IExcelService> excel = RequireExcelService();
-        rtl::IPtr<host::IProgressView> progress = ProgressViewOrDefault(rtl::IPtr<host::IProgressView>(Progress));
-        excel->Reset();
-        TScopeExit end([&] {
-            progress->Finish();
-            excel->Reset();
+    return RunExport(
+        "ExportDetailData", FileName, Items, "全年奖金筹划_工资薪金明细.xls", Progress,
+        [&](host::IExcelSheet& sheet, host::IFileCells& cells, host::IProgressView& progress, int32_t count) {
+            // A list of the summary alone has no employee row to make room for.
+            sheet.ExtendRows(3, std::max(0, count - 2));
+            sheet.SetRowRange(FirstSheetRow, FirstSheetRow);
+            rtl::IPtr<host::IZZLXCodeDict> types;
+            GetZZLXDict(types);
+            Required(types, "证照类型字典");
+            rtl::IPtr<host::ISBInfo> sb;
+            GetSBInfo(sb);
+            const std::string period =
+                RequireBaseFuncs()->FormatPeriod(Required(sb, "申报信息")->GetCurrentPeriod(), "yyyy年MM月");
+            for (int32_t n = 0; n + 1 < count; ++n) {
+                progress.SetStep(n);
+                progress.ProcessMessages();
+                rtl::IPtr<ISSCHItem> row = RowAt(*Items, n + 1);
+                rtl::IPtr<host::ITaxItemZCGZXJ> wage;
+                row->GetWageItem(wage);
+                rtl::IPtr<host::ITaxItemQNYCXJJ> bonus;
+                row->GetBonusItem(bonus);
+                if (!wage || !bonus)
+                    throw rtl::Exception(rtl::Format("第%d行没有收入项目。", {n + 1}));
+                const int32_t r = n + FirstSheetRow;
+                cells.SetCellText(0, r, row->GetGH());
+                cells.SetCellText(1, r, row->GetXM());
+                cells.SetCellText(2, r, types->NameByCode(row->GetZZLX()));
+                cells.SetCellText(3, r, row->GetZZHM());
+                cells.SetCellText(4, r, period);
+                const rtl::Currency amounts[] = {
+                    wage->GetSRE(),     bonus->GetSRE(),        row->GetYFXCHJ(),   row->GetYLBX(),
+                    row->GetYLOBX(),    row->GetSYBX(),         row->GetZFGJJ(),    wage->GetExtraDeduction(),
+                    row->GetSYJKBXF(),  row->GetQTNJ(),         row->GetQT(),       row->GetMSSD(),
+                    wage->GetZYKCJZE(), wage->GetExtraAmount(), row->GetCHHSJYNSE()};
+                int32_t k = 5;
+                for (const rtl::Currency& amount : amounts)
+                    cells.SetCellFloat(k++, r, AsFloat(amount));
+                cells.SetCellText(20, r, row->GetBZ());
+                if (row->GetJYGS() != rtl::Currency())
+                    for (int32_t c = 0; c <= 18; ++c)
+                        cells.SetCellColor(c, r, HighlightColor);
+            }
         });
-        rtl::IPtr<host::IExcelSheet> sheet = OpenExportTemplate(*excel, path, *FErrorInfo);
-        if (!sheet)
-            return -1;
-        rtl::IPtr<host::IFileCells> cells = sheet->GetCells();
-        const int32_t count = Items->GetCount();
-        progress->Start("导出到Excel文件...", count, "进度");
-        // A list of the summary alone has no employee row to make room for.
-        sheet->ExtendRows(3, std::max(0, count - 2));
-        sheet->SetRowRange(FirstSheetRow, FirstSheetRow);
-        rtl::IPtr<host::IZZLXCodeDict> types;
-        GetZZLXDict(types);
-        Required(types, "证照类型字典");
-        rtl::IPtr<host::ISBInfo> sb;
-        GetSBInfo(sb);
-        const std::string period =
-            RequireBaseFuncs()->FormatPeriod(Required(sb, "申报信息")->GetCurrentPeriod(), "yyyy年MM月");
-        for (int32_t n = 0; n + 1 < count; ++n) {
-            progress->SetStep(n);
-            progress->ProcessMessages();
-            rtl::IPtr<ISSCHItem> row = RowAt(*Items, n + 1);
-            rtl::IPtr<host::ITaxItemZCGZXJ> wage;
-            row->GetWageItem(wage);
-            rtl::IPtr<host::ITaxItemQNYCXJJ> bonus;
-            row->GetBonusItem(bonus);
-            if (!wage || !bonus)
-                throw rtl::Exception(rtl::Format("第%d行没有收入项目。", {n + 1}));
-            const int32_t r = n + FirstSheetRow;
-            cells->SetCellText(0, r, row->GetGH());
-            cells->SetCellText(1, r, row->GetXM());
-            cells->SetCellText(2, r, types->NameByCode(row->GetZZLX()));
-            cells->SetCellText(3, r, row->GetZZHM());
-            cells->SetCellText(4, r, period);
-            const rtl::Currency amounts[] = {
-                wage->GetSRE(),     bonus->GetSRE(),        row->GetYFXCHJ(),   row->GetYLBX(),
-                row->GetYLOBX(),    row->GetSYBX(),         row->GetZFGJJ(),    wage->GetExtraDeduction(),
-                row->GetSYJKBXF(),  row->GetQTNJ(),         row->GetQT(),       row->GetMSSD(),
-                wage->GetZYKCJZE(), wage->GetExtraAmount(), row->GetCHHSJYNSE()};
-            int32_t k = 5;
-            for (const rtl::Currency& amount : amounts)
-                cells->SetCellFloat(k++, r, AsFloat(amount));
-            cells->SetCellText(20, r, row->GetBZ());
-            if (row->GetJYGS() != rtl::Currency())
-                for (int32_t c = 0; c <= 18; ++c)
-                    cells->SetCellColor(c, r, HighlightColor);
-        }
-        FinishExport(FileName);
-        return 0;
-    });
 }
 
 void TSSCHManager::DoCreatePrintDataSet(ISSCHItems* Items, rtl::IPtr<host::IPrintDataSet>& DataSet,
