@@ -1,6 +1,7 @@
 #include "frame/f_Items.h"
 
 #include "frame/f_ServiceFactory.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <string>
 
@@ -117,6 +118,15 @@ void NewColumnInfo(rtl::IPtr<host::IColumnInfo>& Column) {
 
 void NewColumnInfos(rtl::IPtr<host::IColumnInfos>& Columns) {
     NewHostInstance(Columns);
+}
+
+void AddColumnInfo(host::IColumnInfos& Columns, const host::TColumnSettings& Settings) {
+    rtl::IPtr<host::IColumnInfo> column;
+    NewColumnInfo(column);
+    if (!column)
+        throw rtl::Exception("创建列信息对象失败。");
+    column->NewColumn(Settings);
+    Columns.Add(column);
 }
 
 } // namespace zov

@@ -99,6 +99,8 @@ void NewErrorInfo(rtl::IPtr<host::IErrorInfo>& ErrorInfo);
 void NewQueryCondition(rtl::IPtr<host::IQueryCondition>& Condition);
 void NewColumnInfo(rtl::IPtr<host::IColumnInfo>& Column);
 void NewColumnInfos(rtl::IPtr<host::IColumnInfos>& Columns);
+// Appends to Columns a new column definition of Settings; raises when the host makes none.
+void AddColumnInfo(host::IColumnInfos& Columns, const host::TColumnSettings& Settings);
 
 // The raw address of an interface without a counted reference; the holder keeps the item alive by other means.
 inline void* InterfaceToPointer(rtl::IInterface* item) {

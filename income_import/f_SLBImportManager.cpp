@@ -301,12 +301,7 @@ void TZCGZXJSLBImportManager::NewItem(IPtr<host::ITaxItem>& record) {
 
 void TZCGZXJSLBImportManager::InitColumns() {
     FColumnInfos->Clear();
-    auto add = [this](host::TColumnSettings settings) {
-        IPtr<host::IColumnInfo> column;
-        NewColumnInfo(column);
-        column->NewColumn(settings);
-        FColumnInfos->Add(column);
-    };
+    auto add = [this](const host::TColumnSettings& settings) { AddColumnInfo(*FColumnInfos, settings); };
     auto text = [](std::string code, std::string caption, int32_t width, bool fixed, int32_t maxLength, bool key) {
         host::TColumnSettings s;
         s.Caption = std::move(caption);

@@ -96,14 +96,7 @@ void TBhsfsqMgr::BuildColumns(const std::vector<TBhsfsqColumn>& own) {
     Guarded(std::string(ClassName()) + ".InitColunms", FErrorInfo.get(), [&] {
         FColumns->Clear();
         int32_t position = 0;
-        auto append = [&](const TBhsfsqColumn& c) {
-            rtl::IPtr<host::IColumnInfo> column;
-            NewColumnInfo(column);
-            if (!column)
-                throw rtl::Exception("创建列信息对象失败。");
-            column->NewColumn(ColumnSettings(c, position++));
-            FColumns->Add(column);
-        };
+        auto append = [&](const TBhsfsqColumn& c) { AddColumnInfo(*FColumns, ColumnSettings(c, position++)); };
         for (const TBhsfsqColumn& c : HeadColumns)
             append(c);
         for (const TBhsfsqColumn& c : own)

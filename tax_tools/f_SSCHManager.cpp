@@ -204,12 +204,7 @@ void TSSCHManager::InitColunms() {
         s.Width = c.Width;
         s.FlagAfterWidth = c.FlagAfterWidth;
         s.Attributes = c.EditKind;
-        rtl::IPtr<host::IColumnInfo> column;
-        NewColumnInfo(column);
-        if (!column)
-            throw rtl::Exception("创建列信息对象失败。");
-        column->NewColumn(s);
-        FColumns->Add(column);
+        AddColumnInfo(*FColumns, s);
     }
 }
 

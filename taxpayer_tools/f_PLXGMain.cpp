@@ -208,9 +208,6 @@ void TfrmPLXGMain::InitColumnInfo() {
     Columns->Clear();
     for (std::size_t i = 0; i < std::size(defs); ++i) {
         const TDef& d = defs[i];
-        rtl::IPtr<host::IColumnInfo> column;
-        NewColumnInfo(column);
-        Required(column, "列定义");
         host::TColumnSettings s;
         s.Caption = d.Caption;
         s.Visible = 1;
@@ -221,8 +218,7 @@ void TfrmPLXGMain::InitColumnInfo() {
         s.MaxLength = d.MaxLength;
         s.Width = d.Width;
         s.Attributes = IsPLXGEditableColumn(static_cast<int32_t>(i)) ? "PLXG=1" : "-1";
-        column->NewColumn(s);
-        Columns->Add(column);
+        AddColumnInfo(*Columns, s);
     }
 }
 

@@ -73,10 +73,6 @@ TSFZChangeManager::TSFZChangeManager() {
     if (!FColumns)
         throw rtl::Exception("创建列信息列表失败。");
     for (const TChangeColumn& c : ChangeColumns) {
-        rtl::IPtr<host::IColumnInfo> column;
-        NewColumnInfo(column);
-        if (!column)
-            throw rtl::Exception("创建列信息对象失败。");
         host::TColumnSettings settings;
         settings.Caption = c.Caption;
         settings.FieldCode = c.FieldCode;
@@ -84,8 +80,7 @@ TSFZChangeManager::TSFZChangeManager() {
         settings.Width = c.Width;
         settings.MaxLength = c.MaxLength;
         settings.Attributes = c.Editable ? "1" : "-1";
-        column->NewColumn(settings);
-        FColumns->Add(column);
+        AddColumnInfo(*FColumns, settings);
     }
 }
 

@@ -273,9 +273,6 @@ void Tfrm_NsrBatchReg::InitColumnInfo() {
     Columns->Clear();
     for (std::size_t i = 0; i < std::size(defs); ++i) {
         const TDef& d = defs[i];
-        rtl::IPtr<host::IColumnInfo> column;
-        NewColumnInfo(column);
-        Required(column, "列定义");
         host::TColumnSettings s;
         s.Caption = d.Caption;
         s.Visible = 1;
@@ -293,8 +290,7 @@ void Tfrm_NsrBatchReg::InitColumnInfo() {
         s.Width = d.Width;
         s.FlagAfterWidth = 0;
         s.Attributes = "0";
-        column->NewColumn(s);
-        Columns->Add(column);
+        AddColumnInfo(*Columns, s);
     }
 }
 
