@@ -35,6 +35,11 @@ struct Writer {
     bool numericFormulaBoolean = false;
 };
 
+// The file names the case in listings and failures, instead of the struct's bytes (padding included).
+void PrintTo(const Writer& w, std::ostream* os) {
+    *os << w.file;
+}
+
 class WriterFixtures : public ::testing::TestWithParam<Writer> {};
 
 TEST_P(WriterFixtures, EveryCellReadsAsWritten) {
